@@ -1,0 +1,79 @@
+// The home directory (the host program's folder), the starting directory (current when the
+// library was loaded), the current directory and the computer name.
+#include "core/lifecycle.h"
+#include "core/path.h"
+#include "os/os.h"
+#include "std32.h"
+
+#include <cstring>
+
+namespace {
+
+// GetComputerName's limit: 15 characters and the terminator.
+constexpr std::size_t kComputerNameCapacity = 16;
+
+struct Directories {
+    char home[std32::kPathCapacity] = {};
+    char starting[std32::kPathCapacity] = {};
+    char computerName[kComputerNameCapacity] = {};
+};
+
+Directories directories;
+
+} // namespace
+
+namespace std32 {
+
+void captureStartingDirectory() {
+    std::memset(directories.starting, 0, sizeof directories.starting);
+    os::currentDirectory(sizeof directories.starting, directories.starting);
+}
+
+} // namespace std32
+
+extern "C" {
+
+// Computed on the first request; a failed computation leaves it empty, so the next request
+// tries again.
+const char* stdGetHomeDirectory(void) {
+    char* home = directories.home;
+    if (home[0] != '\0')
+        return home;
+    if (std32::os::mainModulePath(home, sizeof directories.home) == 0) {
+        home[0] = '\0';
+        stdConsole("STD: GetModuleFileName failed");
+    }
+    if (char* lastSeparator = std::strrchr(home, '\\'))
+        *lastSeparator = '\0';
+    return home;
+}
+
+int stdGoToHomeDirectory(void) {
+    return stdSetCurrentDirectory(stdGetHomeDirectory());
+}
+
+const char* stdGetStartingDirectory(void) {
+    return directories.starting;
+}
+
+// A negative size is taken as 0, which only asks for the size needed.
+int stdGetCurrentDirectory(int size, char* buffer) {
+    unsigned capacity = size > 0 ? static_cast<unsigned>(size) : 0;
+    return static_cast<int>(std32::os::currentDirectory(capacity, buffer));
+}
+
+int stdSetCurrentDirectory(const char* path) {
+    if (path && std32::os::setCurrentDirectory(path))
+        return 1;
+    stdConsole("stdSetCurrentDirectory('%s') failed", path ? path : "");
+    return 0;
+}
+
+const char* stdGetComputerName(void) {
+    char name[kComputerNameCapacity - 1] = {};
+    if (std32::os::computerName(name, sizeof name))
+        std::memcpy(directories.computerName, name, sizeof name);
+    return directories.computerName;
+}
+
+} // extern "C"

@@ -1,0 +1,24 @@
+#include "os/os.h"
+
+#include <cstdio>
+#include <windows.h>
+
+namespace std32::os {
+
+void debugOutput(const char* text) {
+    OutputDebugStringA(text);
+}
+
+bool appendTextFile(const char* path, std::string_view text) {
+    FILE* file = std::fopen(path, "a");
+    if (!file)
+        return false;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+void breakpoint() {
+    DebugBreak();
+}
+
+} // namespace std32::os

@@ -1,0 +1,20 @@
+#include "os/os.h"
+
+#include <windows.h>
+
+namespace std32::os {
+
+unsigned profileString(const char* section, const char* key, const char* defaultText, char* buffer,
+                       unsigned size, const char* path) {
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, size, path);
+}
+
+int profileInt(const char* section, const char* key, int defaultValue, const char* path) {
+    return static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, path));
+}
+
+bool writeProfileString(const char* section, const char* key, const char* value, const char* path) {
+    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+}
+
+} // namespace std32::os
