@@ -1,0 +1,91 @@
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> handled;
+
+int recordingHandler(const char* line) {
+    handled.emplace_back(line);
+    return 42;
+}
+
+class Console : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        handled.clear();
+        DeleteFileA(file_.c_str());
+        stdSetConsoleFile(file_.c_str());
+    }
+    void TearDown() override {
+        stdSetConsoleHandler(nullptr);
+        stdSetConsoleFile(nullptr);
+        DeleteFileA(file_.c_str());
+    }
+    std::string file_ = test::binaryFolder() + "\\console_test.log";
+};
+
+TEST_F(Console, FileReceivesEachLineWithNewlinesInTextMode) {
+    struct Case {
+        bool continuing;
+        const char* message;
+        int result;
+        const char* file;
+    } cases[] = {
+        {false, "abc", 3, "\r\nabc\r\n"},
+        {false, "\nabc", 4, "\r\nabc\r\n"},
+        {true, "abc", 3, "abc\r\n"},
+        {false, "100% done", 9, "\r\n100% done\r\n"},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(file_.c_str());
+        int result = c.continuing ? stdConsole_("%s", c.message) : stdConsole("%s", c.message);
+        EXPECT_EQ(result, c.result) << c.message;
+        EXPECT_EQ(test::readFile(file_), c.file) << c.message;
+    }
+}
+
+TEST_F(Console, HandlerTakesTheLineAndItsResultIsReturned) {
+    stdSetConsoleHandler(recordingHandler);
+    EXPECT_EQ(stdConsole("page %ld of %s", 3L, "scan"), 42);
+    EXPECT_EQ(stdConsole_("abc"), 42);
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_EQ(handled[0], "\npage 3 of scan");
+    EXPECT_EQ(handled[1], "abc");
+    EXPECT_FALSE(test::fileExists(file_));
+}
+
+TEST_F(Console, NullFormatOutputsNothing) {
+    EXPECT_EQ(stdConsole(nullptr), 0);
+    EXPECT_EQ(stdConsole_(nullptr), 0);
+    EXPECT_FALSE(test::fileExists(file_));
+}
+
+TEST_F(Console, MessagesLongerThanTheBufferAreCut) {
+    std::string longMessage(10000, 'x');
+    EXPECT_EQ(stdConsole("%s", longMessage.c_str()), 4094);
+    EXPECT_EQ(test::readFile(file_), "\r\n" + std::string(4094, 'x') + "\r\n");
+    DeleteFileA(file_.c_str());
+    EXPECT_EQ(stdConsole_("%s", longMessage.c_str()), 4095);
+    EXPECT_EQ(test::readFile(file_), std::string(4095, 'x') + "\r\n");
+}
+
+TEST_F(Console, UnopenableFileIsSkipped) {
+    stdSetConsoleFile((test::binaryFolder() + "\\no such folder\\console.log").c_str());
+    EXPECT_EQ(stdConsole("abc"), 3);
+}
+
+TEST(ConsoleDebugger, ReceivesTheLineOrTheNewlineAndTheMessageApart) {
+    test::SuiteFolder suite;
+    std::vector<std::string> strings = test::debugStringsOf(
+        suite.hostCommand({"console", "abc", "console_", "def", "console_", "\nghi"}));
+    std::vector<std::string> expected = {"\nabc", "\n", "def", "\nghi"};
+    EXPECT_EQ(strings, expected);
+}
+
+} // namespace

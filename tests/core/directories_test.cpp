@@ -1,0 +1,88 @@
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string lower(std::string text) {
+    CharLowerA(text.data());
+    return text;
+}
+
+TEST(Directories, HomeIsTheProgramFolderWithoutTrailingBackslash) {
+    const char* first = stdGetHomeDirectory();
+    EXPECT_EQ(stdGetHomeDirectory(), first);
+    EXPECT_EQ(lower(first), lower(test::binaryFolder()));
+
+    test::SuiteFolder suite;
+    test::ProcessResult run = suite.run({"home"});
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(lower(test::valueOf(run.output, "home")), lower(suite.program()));
+}
+
+TEST(Directories, StartingDirectoryStaysWhileTheCurrentOneMoves) {
+    test::SuiteFolder suite;
+    std::string tmp = suite.program() + "\\tmp";
+    test::ProcessResult run =
+        suite.run({"cd", tmp, "starting", "current", "gohome", "current", "starting"});
+    EXPECT_EQ(test::valueOf(run.output, "cd"), "1");
+    EXPECT_EQ(lower(test::valueOf(run.output, "starting")), lower(suite.root()));
+    EXPECT_EQ(lower(test::valueOf(run.output, "current")),
+              lower(tmp + " length=" + std::to_string(tmp.size())));
+    EXPECT_EQ(test::valueOf(run.output, "gohome"), "1");
+    EXPECT_EQ(lower(test::valueOf(run.output, "current", 2)),
+              lower(suite.program() + " length=" + std::to_string(suite.program().size())));
+    EXPECT_EQ(lower(test::valueOf(run.output, "starting", 2)), lower(suite.root()));
+}
+
+TEST(Directories, CurrentDirectoryIsHomeAfterStdLoad) {
+    test::SuiteFolder suite;
+    test::ProcessResult run = suite.run({"load", "current", "unload"});
+    EXPECT_EQ(test::valueOf(run.output, "StdLoad"), "1");
+    EXPECT_EQ(lower(test::valueOf(run.output, "current")),
+              lower(suite.program() + " length=" + std::to_string(suite.program().size())));
+}
+
+TEST(Directories, AFailedChangeReturnsZeroAndNamesThePath) {
+    test::SuiteFolder suite;
+    std::string log = suite.root() + "\\console.log";
+    std::string missing = suite.root() + "\\no such folder";
+    test::ProcessResult run = suite.run({"consolefile", log, "cd", missing, "current"});
+    EXPECT_EQ(test::valueOf(run.output, "cd"), "0");
+    EXPECT_EQ(lower(test::valueOf(run.output, "current")),
+              lower(suite.root() + " length=" + std::to_string(suite.root().size())));
+    EXPECT_EQ(test::readFile(log), "\r\nstdSetCurrentDirectory('" + missing + "') failed\r\n");
+}
+
+TEST(Directories, CurrentDirectoryReportsTheSizeNeeded) {
+    char small[2] = {'x', 'x'};
+    int needed = stdGetCurrentDirectory(sizeof small, small);
+    char buffer[MAX_PATH] = {};
+    int length = stdGetCurrentDirectory(sizeof buffer, buffer);
+    EXPECT_EQ(needed, length + 1);
+    EXPECT_EQ(length, static_cast<int>(std::string(buffer).size()));
+    EXPECT_EQ(stdGetCurrentDirectory(-1, small), needed);
+}
+
+TEST(Directories, ComputerNameIsTheSystemsName) {
+    char expected[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof expected;
+    ASSERT_TRUE(GetComputerNameA(expected, &size));
+    if (size < 15) {
+        EXPECT_STREQ(stdGetComputerName(), expected);
+    }
+    EXPECT_EQ(stdGetComputerName(), stdGetComputerName());
+}
+
+TEST(Lifecycle, LoadUnloadAndLoadAgain) {
+    test::SuiteFolder suite;
+    test::ProcessResult run = suite.run({"load", "unload", "load", "home", "unload"});
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+    EXPECT_EQ(test::valueOf(run.output, "StdLoad", 1), "1");
+    EXPECT_EQ(test::valueOf(run.output, "StdLoad", 2), "1");
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// std32.ini is a bare name, so it lives in the Windows directory that every process of the
+// prefix shares: these tests run one at a time ("Serial") and start from a removed file.
+class SerialDumpSettings : public ::testing::Test {
+  protected:
+    void SetUp() override { DeleteFileA(ini_.c_str()); }
+    void TearDown() override { DeleteFileA(ini_.c_str()); }
+
+    static std::string windowsIni() {
+        char folder[MAX_PATH] = {};
+        GetWindowsDirectoryA(folder, MAX_PATH);
+        return std::string(folder) + "\\std32.ini";
+    }
+    void setSwitch(const char* key, const char* value) {
+        ASSERT_TRUE(WritePrivateProfileStringA("Dump", key, value, ini_.c_str()));
+    }
+    std::string switchText(const char* key) {
+        char value[32] = {};
+        GetPrivateProfileStringA("Dump", key, "<absent>", value, sizeof value, ini_.c_str());
+        return value;
+    }
+    std::string dumpAfter(const std::vector<std::string>& verbs) {
+        return test::valueOf(suite_.run(verbs).output, "dump");
+    }
+
+    std::string ini_ = windowsIni();
+    test::SuiteFolder suite_;
+};
+
+TEST_F(SerialDumpSettings, FirstSetWritesTheMasterSwitchAsZero) {
+    EXPECT_EQ(dumpAfter({"setdump", "C:\\dumps\\page", "getdump", "layout"}), "(null)");
+    EXPECT_EQ(switchText("isDumpOn"), "0");
+    EXPECT_EQ(switchText("layout"), "<absent>");
+}
+
+TEST_F(SerialDumpSettings, NoDumpNameGivesNull) {
+    setSwitch("isDumpOn", "1");
+    setSwitch("layout", "1");
+    EXPECT_EQ(dumpAfter({"getdump", "layout"}), "(null)");
+    EXPECT_EQ(dumpAfter({"setdump", "C:\\dumps\\page", "setdump", "(null)", "getdump", "layout"}),
+              "(null)");
+}
+
+TEST_F(SerialDumpSettings, AMissingKindIsWrittenBackAsZeroAndASetOneGivesAPath) {
+    setSwitch("isDumpOn", "1");
+    EXPECT_EQ(dumpAfter({"setdump", "C:\\dumps\\page", "getdump", "layout"}), "(null)");
+    EXPECT_EQ(switchText("layout"), "0");
+
+    setSwitch("layout", "1");
+    setSwitch("layout_err", "1");
+    test::ProcessResult run = suite_.run(
+        {"setdump", "C:\\dumps\\page.txt", "getdump", "layout", "getdump", "layout_err"});
+    EXPECT_EQ(test::valueOf(run.output, "dump", 1), "C:\\dumps\\page.layout");
+    EXPECT_EQ(test::valueOf(run.output, "dump", 2), "C:\\dumps\\page.layout_err");
+    EXPECT_EQ(switchText("isDumpOn"), "1");
+}
+
+TEST_F(SerialDumpSettings, ANameKeepsItsFirst255Characters) {
+    setSwitch("isDumpOn", "1");
+    setSwitch("k", "1");
+    std::string name = "C:\\d\\" + std::string(295, 'a');
+    EXPECT_EQ(dumpAfter({"setdump", name, "getdump", "k"}), name.substr(0, 255) + ".k");
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "hosts/host.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace host {
+namespace {
+
+struct VerbEntry {
+    int arity;
+    std::function<void(const Args&)> run;
+};
+
+std::map<std::string, VerbEntry>& verbs() {
+    static std::map<std::string, VerbEntry> table;
+    return table;
+}
+
+HMODULE library = nullptr;
+
+} // namespace
+
+Verb::Verb(const char* name, int arity, std::function<void(const Args&)> run) {
+    verbs()[name] = {arity, std::move(run)};
+}
+
+void* exported(const char* name) {
+    FARPROC address = GetProcAddress(library, name);
+    if (!address) {
+        print("missing export ", name);
+        std::exit(3);
+    }
+    return reinterpret_cast<void*>(address);
+}
+
+const char* text(const std::string& argument) {
+    return argument == "(null)" ? nullptr : argument.c_str();
+}
+
+void printLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace host
+
+int main(int argc, char** argv) {
+    host::library = LoadLibraryA("std32.dll");
+    if (!host::library) {
+        host::print("LoadLibrary failed ", GetLastError());
+        return 2;
+    }
+    for (int i = 1; i < argc;) {
+        auto verb = host::verbs().find(argv[i]);
+        if (verb == host::verbs().end() || verb->second.arity > argc - 1 - i) {
+            host::print("bad verb ", argv[i]);
+            return 2;
+        }
+        host::Args args(argv + i + 1, argv + i + 1 + verb->second.arity);
+        i += 1 + verb->second.arity;
+        verb->second.run(args);
+    }
+    FreeLibrary(host::library);
+    return 0;
+}

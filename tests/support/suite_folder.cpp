@@ -1,0 +1,228 @@
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace test {
+
+namespace {
+
+constexpr DWORD kProcessTimeoutMs = 60000;
+
+class Handle {
+  public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ && handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    HANDLE* out() { return &handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+std::string uniqueFolderName() {
+    static int sequence = 0;
+    std::ostringstream name;
+    name << "std32-test-" << GetCurrentProcessId() << "-" << GetTickCount() << "-" << ++sequence;
+    return name.str();
+}
+
+} // namespace
+
+std::string binaryFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return fs::path(path).parent_path().string();
+}
+
+ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Handle readEnd, writeEnd;
+    EXPECT_TRUE(CreatePipe(readEnd.out(), writeEnd.out(), &inherit, 0));
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd.get();
+    startup.hStdError = writeEnd.get();
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::string mutableLine = commandLine;
+    ProcessResult result;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup,
+                        &process)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ": " << GetLastError();
+        return result;
+    }
+    Handle processHandle(process.hProcess), threadHandle(process.hThread);
+    CloseHandle(*writeEnd.out());
+    *writeEnd.out() = nullptr;
+
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd.get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
+        result.output.append(chunk, got);
+    if (WaitForSingleObject(processHandle.get(), kProcessTimeoutMs) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "time-out: " << commandLine;
+        TerminateProcess(processHandle.get(), 1);
+    }
+    GetExitCodeProcess(processHandle.get(), &result.exitCode);
+    return result;
+}
+
+std::vector<std::string> debugStringsOf(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string mutableLine = commandLine;
+    std::vector<std::string> strings;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE,
+                        DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot debug " << commandLine << ": " << GetLastError();
+        return strings;
+    }
+    Handle processHandle(process.hProcess), threadHandle(process.hThread);
+    for (bool running = true; running;) {
+        DEBUG_EVENT event{};
+        if (!WaitForDebugEvent(&event, kProcessTimeoutMs)) {
+            ADD_FAILURE() << "time-out while debugging " << commandLine;
+            TerminateProcess(processHandle.get(), 1);
+            break;
+        }
+        DWORD continueStatus = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case OUTPUT_DEBUG_STRING_EVENT: {
+            const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
+            std::string text(info.nDebugStringLength, '\0');
+            SIZE_T read = 0;
+            ReadProcessMemory(processHandle.get(), info.lpDebugStringData, text.data(), text.size(),
+                              &read);
+            text.resize(read);
+            if (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            strings.push_back(text);
+            break;
+        }
+        case CREATE_PROCESS_DEBUG_EVENT:
+            CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT:
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                continueStatus = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            running = false;
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
+    }
+    return strings;
+}
+
+std::string valueOf(const std::string& output, const std::string& name, int occurrence) {
+    std::string lines = "\n" + output;
+    std::size_t at = std::string::npos;
+    for (std::size_t from = 0; occurrence-- > 0; from = at + 1) {
+        at = lines.find("\n" + name + "=", from);
+        if (at == std::string::npos)
+            return "<no " + name + ">";
+    }
+    std::size_t start = at + name.size() + 2;
+    std::size_t end = lines.find_first_of("\r\n", start);
+    return lines.substr(start, end - start);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    ASSERT_TRUE(file.good()) << path;
+}
+
+bool fileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+SuiteFolder::SuiteFolder() {
+    root_ = (fs::temp_directory_path() / uniqueFolderName()).string();
+    program_ = root_ + "\\PROGRAM";
+    config_ = root_ + "\\CONFIG";
+    fs::create_directories(program_ + "\\tmp");
+    fs::create_directories(config_);
+    fs::copy_file(binaryFolder() + "\\std32_host.exe", hostPath());
+    fs::copy_file(binaryFolder() + "\\std32.dll", program_ + "\\std32.dll");
+}
+
+SuiteFolder::~SuiteFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string SuiteFolder::hostCommand(const std::vector<std::string>& verbs) const {
+    std::string line = "\"" + hostPath() + "\"";
+    for (const std::string& verb : verbs)
+        line += " \"" + verb + "\"";
+    return line;
+}
+
+ProcessResult SuiteFolder::run(const std::vector<std::string>& verbs,
+                               const std::string& from) const {
+    return runProcess(hostCommand(verbs), from.empty() ? root_ : from);
+}
+
+WindowAnswerer::WindowAnswerer(std::string caption, int buttonId, std::function<void(HWND)> inspect)
+    : thread_([this, caption = std::move(caption), buttonId, inspect = std::move(inspect)] {
+          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          while (std::chrono::steady_clock::now() < deadline) {
+              HWND window = FindWindowA(nullptr, caption.c_str());
+              if (window && IsWindowVisible(window)) {
+                  if (inspect)
+                      inspect(window);
+                  PostMessageA(window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(GetDlgItem(window, buttonId)));
+                  answered_ = true;
+                  return;
+              }
+              Sleep(20);
+          }
+      }) {}
+
+WindowAnswerer::~WindowAnswerer() {
+    thread_.join();
+}
+
+std::vector<int> visibleButtonIds(HWND dialog) {
+    std::vector<int> ids;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = {};
+        GetClassNameA(child, className, sizeof className);
+        if (lstrcmpiA(className, "Button") == 0 && IsWindowVisible(child))
+            ids.push_back(GetDlgCtrlID(child));
+    }
+    return ids;
+}
+
+} // namespace test
