@@ -4,6 +4,7 @@
 #include "core/path.h"
 #include "dialogs/answers_memory.h"
 #include "files/find_results.h"
+#include "image/layout_table.h"
 #include "os/os.h"
 #include "protocol/console_link.h"
 #include "protocol/journal.h"
@@ -19,6 +20,7 @@ void runStartupSteps() {
 
 void runCleanupSteps() {
     destroyFindResults();
+    layout::releaseLayoutTable();
 }
 
 namespace {

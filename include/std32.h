@@ -123,6 +123,101 @@ int stdSetProfileString(const char* value, const char* file, const char* section
 int stdSetProfileInt(int value, const char* file, const char* section, const char* key,
                      int location);
 
+/* ---- Property store ---------------------------------------------------------------------- */
+
+/* A process-wide table of named texts, kept in memory only; names are case sensitive and a null
+ * name or value counts as the empty text. StdLoad starts an empty store and StdUnload ends it;
+ * a get or set without a store starts one. */
+
+/* Stores a copy of value under name, replacing any earlier value: 1, or 0 when out of memory. */
+int stdSetProperty(const char* name, const char* value);
+/* The value stored under name, the empty text when there is none (the name is then entered with
+ * the empty value). The text belongs to the store: valid until the name is set again or the
+ * store ends. */
+const char* stdGetProperty(const char* name);
+
+/* ---- Code-page conversion and case ------------------------------------------------------ */
+
+/* The suite's two 8-bit Cyrillic codes: the ASCII code is its DOS code (code page 866 for the
+ * Russian alphabet, an upper half of the suite's own for the rest), the ANSI code is Windows
+ * code page 1251. A character argument counts only its low 8 bits, taken as unsigned. The two
+ * byte tables are not inverses: a character the other code lacks becomes a space or a
+ * look-alike (ANSI "Ґ" becomes an ASCII code that comes back as a space). */
+
+/* A UTF-16 code unit: wchar_t where it is 16 bits wide (Windows), else a 16-bit integer. */
+#if WCHAR_MAX == 0xFFFF
+typedef wchar_t StdUnicodeChar;
+#else
+typedef uint16_t StdUnicodeChar;
+#endif
+
+unsigned char stdAsciiToAnsi(int character);
+/* Control codes 0x00-0x1F give "0". */
+unsigned char stdAnsiToAscii(int character);
+/* In place, up to the terminating zero. */
+void stdStrAsciiToAnsi(char* text);
+void stdStrAnsiToAscii(char* text);
+/* In place, exactly the first count bytes; zero bytes are converted like any other (the
+ * ANSI-to-ASCII direction turns them into "0"). Nothing for count <= 0. */
+void stdStrNAsciiToAnsi(char* buffer, int32_t count);
+void stdStrNAnsiToAscii(char* buffer, int32_t count);
+/* Code page 1251, except that control codes 0x00-0x1F give "0" and the undefined 0x98 gives
+ * U+0098. */
+StdUnicodeChar stdAnsiToUnicode(int character);
+/* One code unit per byte up to the source's terminating zero, then a zero code unit: the
+ * destination holds strlen(source) + 1 units. */
+void stdStrAnsiToUnicode(StdUnicodeChar* destination, const char* source);
+/* As stdStrAnsiToUnicode, converting at most limit bytes (none for limit <= 0): at most limit
+ * code units and then always the zero code unit, so limit + 1 units are always enough. */
+void stdStrNAnsiToUnicode(StdUnicodeChar* destination, const char* source, int32_t limit);
+/* Through the system's current ANSI code page, not the tables above. The destination's
+ * capacity is taken as the number of source code units; it is NOT zero-terminated. Returns the
+ * number of bytes written; 0 for an empty source or when the system fails (a multi-byte code
+ * page whose text needs more bytes than that). */
+int stdStrUnicodeToAnsi(char* destination, const StdUnicodeChar* source);
+/* Case in the ASCII code for a..z and the Russian alphabet; Ё, ё and all other codes are
+ * returned unchanged. */
+unsigned char stdUpperAscii(int character);
+unsigned char stdLowerAscii(int character);
+
+/* ---- Glyph tables ------------------------------------------------------------------------ */
+
+/* Characters of the ASCII code whose printed shapes are alike, for text recognition. */
+
+/* The character's typeface group: the zero-terminated codes of its shape, led by the character
+ * itself unless it shares another code's group. Empty for 0x00-0x1F; never null. */
+const char* stdTeskGetTypeface(int character);
+/* 1 when the low byte of other occurs in the group of character, else 0. Not symmetric. */
+int32_t stdTeskCompareChar(int character, int other);
+/* One representative code for the character's shape; 0 for 0x00-0x1F. */
+unsigned char stdTeskTypefaceChar(int character);
+/* 2 for capital-height characters (capitals, digits, "#", Ё), 1 for small letters (ё
+ * included), 0 for the rest. */
+int32_t stdTeskIsCase(int character);
+/* Fold only the letters whose two cases have the same shape: Latin C O P S U V W X Y Z and the
+ * Russian letters except А, Б, Е and Ё. Control codes give a space, the quotation mark an
+ * apostrophe; the lower fold turns Latin c into C. */
+unsigned char stdTeskSetUpperCase(int character);
+unsigned char stdTeskSetLowerCase(int character);
+
+/* ---- Bit-row runs ------------------------------------------------------------------------ */
+
+/* Run lengths of one row of a one-bit image: byteCount bytes, 8 pixels each, bit 7 the leftmost,
+ * 1 a set pixel. Word 0 holds the clear pixels before the first set one (high half 0); each
+ * further word holds a run of set pixels in its high 16 bits and the clear pixels after it in
+ * its low 16 bits. runs must have room for 4 * byteCount + 1 words, and every run must be
+ * shorter than 65536 pixels (rows of at most 8191 bytes). Returns the number of words, or 0 when
+ * no pixel is set; word 0 is written in any case. */
+int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
+
+/* ---- Heap sort --------------------------------------------------------------------------- */
+
+/* Sorts count elements of size bytes at base in place, ascending by compare (as qsort's: > 0
+ * when the first sorts after the second). A heap sort: no memory, no recursion, at most about
+ * 2 * count * log2(count) comparisons; equal elements end in any order. */
+void stdQsort(void* base, int32_t count, int32_t size,
+              int (*compare)(const void* first, const void* second));
+
 /* ---- Message box and assertion ----------------------------------------------------------- */
 
 /* Style flags: bits 0 to 3 the buttons, bits 4 to 7 the icon. */
@@ -156,6 +251,45 @@ int stdMessageBox(const char* text, const char* caption, int flags);
  * cancel (ends the process with exit code 0). */
 void stdAssert(const char* expression, const char* file, int line);
 
+/* ---- Repeatable message box -------------------------------------------------------------- */
+
+/* A message box with the check box "Don't show this dialog again" (the library's dialog, in
+ * English or Russian by the user's language). flags are the style flags of stdMessageBox.
+ * When the user ticks the box, the answer is remembered under key (null: the text is the key)
+ * and later calls with that key return it at once; StdUnload saves such answers to section
+ * "Dialog Rpt" of the program's own INI file, and StdLoad reads them back. A line there with
+ * the value OR 0x100 silences the key too without being saved. Keys holding a line break or
+ * "=", or beginning with "[", are remembered for the run but not saved. Returns the answer
+ * code, or -1 when the dialog could not be shown. */
+int stdRptMessageBox(const char* text, const char* caption, int flags, const char* key);
+
+/* ---- Layout writer ----------------------------------------------------------------------- */
+
+/* A page-layout rectangle in 16-bit coordinates, 8 bytes. */
+typedef struct StdLayoutRect {
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+} StdLayoutRect;
+
+/* Files a copy of the rectangle under the layout name (at most 67 characters, compared case
+ * sensitively) as a text region (kind 0) or an image region (any other kind), with a value of
+ * the caller's. The first call for a name makes the layout, with twice page as its page value.
+ * Returns the rectangle's index in its layout, counted from 0, or: 7 null rectangle, 6 null
+ * name, 1 name of 68 characters or more, 2 no memory. The codes share their range with the
+ * indices. */
+int32_t stdLayoutWriteRect(const StdLayoutRect* rectangle, const char* name, int32_t page,
+                           int32_t kind, int32_t value);
+/* Writes all rectangles of the layout to the dump file stdGetDumpName(name) gives; the layout
+ * stays in memory. 0 written; 6 no such layout; 5 no dump path (dumps off); 4 the file could
+ * not be written (a line "Не могу отписать в <path>" then goes to the "layout_err" dump file).
+ * A null name releases all layouts and returns 0. */
+int32_t stdLayoutFlush(const char* name);
+/* Asks stdGetDumpName about the name (which records its switch in std32.ini) and returns 0;
+ * no layout changes. */
+int32_t stdLayoutReset(const char* name);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
@@ -168,6 +302,11 @@ static_assert(sizeof(void*) == 4 && sizeof(long) == 4, "the interface is 32-bit"
 #endif
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
+#endif
+#ifdef __cplusplus
+static_assert(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
 #endif
 
 #endif /* STD32_H */

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace std32::os {
@@ -23,11 +25,64 @@ void debugOutput(const char* text);
 // Appends text to a file opened in the run-time's text mode (line feeds become CR LF).
 bool appendTextFile(const char* path, std::string_view text);
 
+// ---- binary files, through the run-time's buffered streams
+struct OutputFile;
+// Creates or truncates the file and opens it for binary writing; null on failure.
+OutputFile* createBinaryFile(const char* path);
+// Writes size bytes; false when the stream is in a failed state afterwards.
+bool writeBinaryFile(OutputFile* file, const void* data, std::size_t size);
+// Closes the file (always) and reports whether closing, with its last flush, succeeded.
+bool closeBinaryFile(OutputFile* file);
+
 // ---- private profile files
 unsigned profileString(const char* section, const char* key, const char* defaultText, char* buffer,
                        unsigned size, const char* path);
 int profileInt(const char* section, const char* key, int defaultValue, const char* path);
 bool writeProfileString(const char* section, const char* key, const char* value, const char* path);
+
+// ---- text
+// Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
+// no default character: the number of bytes written, 0 on failure (also for length 0).
+int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
+
+// ---- text files
+// The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
+// cannot be opened or read. Throws std::bad_alloc when the text does not fit in memory.
+bool readTextFile(const char* path, std::string& text);
+
+// ---- modal dialogs
+using ModuleHandle = void*;
+using WindowHandle = void*;
+using IconHandle = void*;
+// What a dialog's procedure passes on; every message is answered "not handled", so the
+// platform's default handling (painting included) follows.
+struct DialogHandlers {
+    void (*initialise)(WindowHandle dialog, void* parameter);
+    void (*paint)(WindowHandle dialog);
+    void (*command)(WindowHandle dialog, std::uint32_t commandParameter);
+};
+// The loaded module of that name, or null.
+ModuleHandle moduleHandle(const char* name);
+WindowHandle activeWindow();
+// Runs the module's dialog template modally; parameter reaches handlers.initialise. The
+// dialog's result, or -1 when it could not be shown.
+int runModalDialog(ModuleHandle module, int templateId, WindowHandle owner,
+                   const DialogHandlers& handlers, void* parameter);
+void endDialog(WindowHandle dialog, int result);
+bool clientSize(WindowHandle window, int& width, int& height);
+void setWindowText(WindowHandle window, const char* text);
+// The dialog's control with that id, or null.
+WindowHandle dialogItem(WindowHandle dialog, int id);
+// Sets or clears the visible bit of the window's style.
+void setVisibleStyle(WindowHandle window, bool visible);
+// Moves the window (client coordinates of its parent) and has it repainted.
+void moveWindow(WindowHandle window, int x, int y, int width, int height);
+// The button's check state: 0 clear, 1 ticked (2 indeterminate).
+int buttonCheck(WindowHandle button);
+// One of the platform's shared system icons (not to be destroyed), or null.
+IconHandle loadSystemIcon(int id);
+// Draws the icon on the window's device context at (x, y).
+void drawIcon(WindowHandle window, IconHandle icon, int x, int y);
 
 // ---- user interface and process control
 int messageBox(const char* text, const char* caption, unsigned style);

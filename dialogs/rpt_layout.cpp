@@ -1,0 +1,94 @@
+#include "dialogs/rpt_layout.h"
+
+#include <iterator>
+
+namespace std32::rpt {
+
+namespace {
+
+constexpr ButtonSet kButtonSets[] = {
+    {0x01, 1, {3}},          // OK
+    {0x03, 2, {3, 6}},       // OK, Cancel
+    {0x1C, 3, {7, 1004, 8}}, // Stop, Retry, Ignore
+    {0x62, 3, {4, 5, 6}},    // Yes, No, Cancel
+    {0x60, 2, {4, 5}},       // Yes, No
+    {0x0A, 2, {1004, 6}},    // Retry, Cancel
+};
+
+constexpr Rect kOneButton[] = {{194, 42, 76, 14}};
+constexpr Rect kTwoButtons[] = {{157, 42, 55, 14}, {216, 42, 55, 14}};
+constexpr Rect kThreeButtons[] = {{125, 42, 46, 14}, {175, 42, 46, 14}, {225, 42, 46, 14}};
+
+// The platform's ids of the stop (hand), question, exclamation and information icons.
+constexpr int kFirstSystemIconId = 32513;
+
+struct Command {
+    int id;
+    int answer;
+};
+// Id 2 is the platform's cancel command (Escape, the close box); Stop answers Abort.
+constexpr Command kCommands[] = {{3, 1}, {2, 2}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
+
+// Products are stored in float variables before use: on a processor that computes in wider
+// registers this rounds them to single precision, as the arithmetic demands.
+float factor(int pixels, int units) {
+    float thousandths = static_cast<float>(pixels * 1000 / units);
+    float product = thousandths * 0.001f;
+    return product;
+}
+
+int scaled(int units, float factor) {
+    float product = static_cast<float>(units) * factor;
+    return static_cast<int>(product);
+}
+
+} // namespace
+
+Scale scaleFor(int clientWidth, int clientHeight) {
+    return {factor(clientWidth, kTemplateWidth), factor(clientHeight, kTemplateHeight)};
+}
+
+Rect toPixels(const Rect& units, Scale scale) {
+    return {scaled(units.x, scale.horizontal), scaled(units.y, scale.vertical),
+            scaled(units.width, scale.horizontal), scaled(units.height, scale.vertical)};
+}
+
+Point toPixels(const Point& units, Scale scale) {
+    return {scaled(units.x, scale.horizontal), scaled(units.y, scale.vertical)};
+}
+
+const ButtonSet* buttonSetOf(int flags) {
+    unsigned set = static_cast<unsigned>(flags) & 0xF;
+    return set < std::size(kButtonSets) ? &kButtonSets[set] : nullptr;
+}
+
+Rect buttonSlot(int count, int i) {
+    switch (count) {
+    case 1:
+        return kOneButton[i];
+    case 2:
+        return kTwoButtons[i];
+    default:
+        return kThreeButtons[i];
+    }
+}
+
+int systemIconId(int flags) {
+    int icon = (flags >> 4) & 0xF;
+    return icon >= 1 && icon <= 4 ? kFirstSystemIconId + icon - 1 : 0;
+}
+
+Rect messageTextRect(bool withIcon) {
+    return withIcon ? Rect{23, 12, 244, 22} : Rect{7, 12, 260, 22};
+}
+
+int answerForCommand(std::uint32_t commandParameter) {
+    int id = static_cast<int>(commandParameter & 0xFFF);
+    for (const Command& command : kCommands) {
+        if (command.id == id)
+            return command.answer;
+    }
+    return 0;
+}
+
+} // namespace std32::rpt

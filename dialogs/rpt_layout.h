@@ -1,0 +1,75 @@
+// The tables and arithmetic of the repeatable message box's dialog (template 101): the layout
+// in template units, its scaling to the dialog's client area, the button sets of the style
+// flags, the icons, and the map from commands to answers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace std32::rpt {
+
+constexpr int kTemplateId = 101;
+constexpr int kTemplateWidth = 278;
+constexpr int kTemplateHeight = 63;
+constexpr int kMessageTextId = 1001;
+constexpr int kDontShowId = 1002;
+
+struct Rect {
+    int x, y, width, height;
+};
+struct Point {
+    int x, y;
+};
+
+// Pixels per template unit, measured on the client area. Kept as the dialog has always computed
+// them, so that its controls land on the same pixels: the ratio in thousandths, truncated in
+// integers, then scaled back in single precision.
+struct Scale {
+    float horizontal;
+    float vertical;
+};
+Scale scaleFor(int clientWidth, int clientHeight);
+// Each coordinate times its factor, truncated: x and width horizontally, y and height
+// vertically.
+Rect toPixels(const Rect& units, Scale scale);
+Point toPixels(const Point& units, Scale scale);
+
+// The buttons that the button sets show and hide, with their mask bits.
+struct MaskedButton {
+    unsigned bit;
+    int id;
+};
+constexpr std::array<MaskedButton, 7> kMaskedButtons = {{
+    {0x01, 3},    // OK
+    {0x02, 6},    // Cancel
+    {0x04, 7},    // Stop
+    {0x08, 1004}, // Retry
+    {0x10, 8},    // Ignore
+    {0x20, 4},    // Yes
+    {0x40, 5},    // No
+}};
+
+struct ButtonSet {
+    unsigned mask;
+    int count;
+    std::array<int, 3> leftToRight;
+};
+
+// The button set chosen by bits 0 to 3 of the style flags; null for a value beyond 5, whose
+// buttons are left as the template has them.
+const ButtonSet* buttonSetOf(int flags);
+// Where the i-th of count shown buttons goes, from the left (count 1 to 3).
+Rect buttonSlot(int count, int i);
+
+// The platform's system icon for bits 4 to 7 of the style flags (stop, question, exclamation,
+// information); 0 for none.
+int systemIconId(int flags);
+constexpr Point kIconPosition = {7, 16};
+// The message text beside an icon, or across the full width without one.
+Rect messageTextRect(bool withIcon);
+
+// The answer that a command ends the dialog with, from the low 12 bits of the command's first
+// parameter (the control id); 0 when the command does not end it.
+int answerForCommand(std::uint32_t commandParameter);
+
+} // namespace std32::rpt

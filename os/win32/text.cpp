@@ -1,0 +1,14 @@
+#include "os/os.h"
+
+#include <windows.h>
+
+namespace std32::os {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
+
+int wideToAnsi(const char16_t* source, int length, char* destination, int capacity) {
+    return WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWCH>(source), length, destination,
+                               capacity, nullptr, nullptr);
+}
+
+} // namespace std32::os

@@ -1,0 +1,19 @@
+// Host verbs of the property store.
+#include "hosts/host.h"
+
+namespace {
+
+using host::Args;
+using host::fn;
+using host::print;
+using host::text;
+
+const host::Verb getProperty("getprop", 1, [](const Args& args) {
+    print("property=", fn<const char* (*)(const char*)>("stdGetProperty")(text(args[0])));
+});
+const host::Verb setProperty("setprop", 2, [](const Args& args) {
+    print("stored=",
+          fn<int (*)(const char*, const char*)>("stdSetProperty")(text(args[0]), text(args[1])));
+});
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "dialogs/rpt_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+namespace rpt = std32::rpt;
+
+TEST(RptDialogLayout, ScaleIsTruncatedThousandthsInSinglePrecision) {
+    // A client area of 417 x 103 pixels: 417000 / 278 = 1500, 103000 / 63 = 1634.
+    rpt::Scale scale = rpt::scaleFor(417, 103);
+    EXPECT_EQ(scale.horizontal, 1500 * 0.001f);
+    EXPECT_EQ(scale.vertical, 1634 * 0.001f);
+    // Each coordinate is truncated after the product: 1.634f * 42 = 68.6..., 1.5f * 157 = 235.5.
+    rpt::Rect pixels = rpt::toPixels(rpt::buttonSlot(2, 0), scale);
+    EXPECT_EQ(pixels.x, 235);
+    EXPECT_EQ(pixels.y, static_cast<int>(42 * (1634 * 0.001f)));
+    EXPECT_EQ(pixels.y, 68);
+    EXPECT_EQ(pixels.width, 82);
+    EXPECT_EQ(pixels.height, 22);
+    rpt::Point icon = rpt::toPixels(rpt::kIconPosition, scale);
+    EXPECT_EQ(icon.x, 10);
+    EXPECT_EQ(icon.y, 26);
+}
+
+TEST(RptDialogLayout, UnitScaleKeepsTheTableAsItIs) {
+    rpt::Scale scale = rpt::scaleFor(278, 63);
+    rpt::Rect text = rpt::toPixels(rpt::messageTextRect(true), scale);
+    EXPECT_EQ(text.x, 23);
+    EXPECT_EQ(text.width, 244);
+    text = rpt::toPixels(rpt::messageTextRect(false), scale);
+    EXPECT_EQ(text.x, 7);
+    EXPECT_EQ(text.width, 260);
+}
+
+TEST(RptDialogLayout, ButtonSetsShowTheirButtonsLeftToRight) {
+    struct Case {
+        int flags;
+        std::vector<int> ids;
+    } cases[] = {
+        {0, {3}},    {1, {3, 6}},    {2, {7, 1004, 8}}, {3, {4, 5, 6}},
+        {4, {4, 5}}, {5, {1004, 6}}, {0x124, {4, 5}},   {0x35, {1004, 6}},
+    };
+    for (const Case& c : cases) {
+        const rpt::ButtonSet* set = rpt::buttonSetOf(c.flags);
+        ASSERT_NE(set, nullptr) << c.flags;
+        EXPECT_EQ(std::vector<int>(set->leftToRight.begin(), set->leftToRight.begin() + set->count),
+                  c.ids)
+            << c.flags;
+        // The mask shows exactly these buttons.
+        std::set<int> shown;
+        for (const rpt::MaskedButton& button : rpt::kMaskedButtons) {
+            if (set->mask & button.bit)
+                shown.insert(button.id);
+        }
+        EXPECT_EQ(shown, std::set<int>(c.ids.begin(), c.ids.end())) << c.flags;
+    }
+    for (int flags : {6, 7, 8, 15})
+        EXPECT_EQ(rpt::buttonSetOf(flags), nullptr) << flags;
+}
+
+TEST(RptDialogLayout, ButtonSlotsForOneTwoAndThree) {
+    auto x = [](int count, int i) { return rpt::buttonSlot(count, i).x; };
+    EXPECT_EQ(x(1, 0), 194);
+    EXPECT_EQ(rpt::buttonSlot(1, 0).width, 76);
+    EXPECT_EQ(x(2, 0), 157);
+    EXPECT_EQ(x(2, 1), 216);
+    EXPECT_EQ(rpt::buttonSlot(2, 1).width, 55);
+    EXPECT_EQ(x(3, 0), 125);
+    EXPECT_EQ(x(3, 1), 175);
+    EXPECT_EQ(x(3, 2), 225);
+    EXPECT_EQ(rpt::buttonSlot(3, 2).width, 46);
+    for (int count = 1; count <= 3; ++count) {
+        EXPECT_EQ(rpt::buttonSlot(count, 0).y, 42);
+        EXPECT_EQ(rpt::buttonSlot(count, 0).height, 14);
+    }
+}
+
+TEST(RptDialogLayout, IconsAreTheFourSystemIcons) {
+    struct Case {
+        int flags;
+        int icon;
+    } cases[] = {{0x00, 0},     {0x10, 32513}, {0x24, 32514}, {0x30, 32515},
+                 {0x41, 32516}, {0x50, 0},     {0xF0, 0},     {0x110, 32513}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rpt::systemIconId(c.flags), c.icon) << c.flags;
+}
+
+TEST(RptDialogLayout, CommandsEndTheDialogWithTheirAnswers) {
+    struct Case {
+        std::uint32_t command;
+        int answer;
+    } cases[] = {
+        {3, 1},
+        {2, 2},
+        {6, 2},
+        {7, 3},
+        {1004, 4},
+        {8, 5},
+        {4, 6},
+        {5, 7},
+        {0x10005, 7}, // a notification code in the high word does
+                      // not matter
+        {0x1003, 1},  // only the low 12 bits are the id
+        {1002, 0},
+        {1001, 0},
+        {1, 0},
+        {0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rpt::answerForCommand(c.command), c.answer) << c.command;
+}
+
+} // namespace

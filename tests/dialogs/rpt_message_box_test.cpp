@@ -1,0 +1,327 @@
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dialog's control ids.
+constexpr int kMessageText = 1001;
+constexpr int kDontShow = 1002;
+constexpr int kOk = 3, kCancel = 6, kStop = 7, kRetry = 1004, kIgnore = 8, kYes = 4, kNo = 5;
+// The platform's cancel command (Escape, the close box).
+constexpr int kCancelCommand = 2;
+
+// Captions are unique, so that a test finds its own dialog while others run beside it.
+std::string uniqueCaption(const std::string& what) {
+    static int sequence = 0;
+    return "Rpt " + what + " " + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++sequence);
+}
+
+// Ticks the check box as a person clicks it.
+void tick(HWND dialog) {
+    SendMessageA(GetDlgItem(dialog, kDontShow), BM_CLICK, 0, 0);
+}
+
+// ---- the answers memory, in a host program whose INI file is <suite>\PROGRAM\scan.ini
+
+class RptAnswers : public ::testing::Test {
+  protected:
+    std::string ini() const { return suite_.program() + "\\scan.ini"; }
+    test::ProcessResult run(const std::vector<std::string>& verbs) const {
+        test::ProcessResult result = suite_.run(verbs);
+        EXPECT_EQ(result.exitCode, 0u) << result.output;
+        return result;
+    }
+    static std::vector<std::string> box(const std::string& caption, int flags,
+                                        const std::string& key, const std::string& text = "Save?") {
+        return {"rptbox", text, caption, std::to_string(flags), key};
+    }
+    static std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (const auto& part : parts)
+            out.insert(out.end(), part.begin(), part.end());
+        return out;
+    }
+
+    test::SuiteFolder suite_;
+};
+
+TEST_F(RptAnswers, AnUntickedAnswerAsksAgain) {
+    std::string first = uniqueCaption("first"), second = uniqueCaption("second");
+    // Ticked and unticked again before the answer: the state at the end counts.
+    test::WindowAnswerer untickedNo(first, kNo, [](HWND dialog) {
+        tick(dialog);
+        tick(dialog);
+    });
+    test::WindowAnswerer yes(second, kYes);
+    test::ProcessResult result = run(join({{"load"},
+                                           box(first, STD_MB_YESNO, "Save changes"),
+                                           box(second, STD_MB_YESNO, "Save changes"),
+                                           {"unload"}}));
+    EXPECT_TRUE(untickedNo.answered());
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "7");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "6");
+    EXPECT_EQ(test::readFile(ini()).find("Save changes"), std::string::npos);
+}
+
+TEST_F(RptAnswers, ATickedNoIsGivenBackAtOnceAndSavedAt519) {
+    std::string caption = uniqueCaption("ticked");
+    test::WindowAnswerer tickedNo(caption, kNo, tick);
+    // The second box would wait for an answer that never comes: it must not be shown.
+    test::ProcessResult result =
+        run(join({{"load"},
+                  box(caption, STD_MB_YESNO, "Save changes"),
+                  box(uniqueCaption("never shown"), STD_MB_YESNO, "Save changes"),
+                  {"unload"}}));
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "7");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "7");
+    std::string file = test::readFile(ini());
+    EXPECT_NE(file.find("[Dialog Rpt]\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Save changes=519\r\n"), std::string::npos) << file;
+
+    test::ProcessResult nextRun = run(
+        join({{"load"}, box(uniqueCaption("next run"), STD_MB_YESNO, "Save changes"), {"unload"}}));
+    EXPECT_EQ(test::valueOf(nextRun.output, "rpt"), "7") << "remembered across runs";
+}
+
+TEST_F(RptAnswers, FileMarker0x100SilencesButIsNeverWrittenBack) {
+    test::writeFile(ini(), "[Other]\r\nQuiet=518\r\n[Dialog Rpt]\r\nQuiet= 262\r\n\r\n"
+                           "Plain=6\r\n");
+    std::string caption = uniqueCaption("plain");
+    test::WindowAnswerer cancel(caption, kCancelCommand);
+    test::ProcessResult result = run(join({{"load"},
+                                           box(uniqueCaption("quiet"), STD_MB_YESNOCANCEL, "Quiet"),
+                                           box(caption, STD_MB_YESNOCANCEL, "Plain"),
+                                           {"unload"}}));
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "6");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "2") << "a value without marker asks";
+    EXPECT_TRUE(cancel.answered());
+    std::string file = test::readFile(ini());
+    EXPECT_NE(file.find("Quiet= 262\r\n"), std::string::npos) << "untouched: " << file;
+}
+
+TEST_F(RptAnswers, ANullKeyUsesTheText) {
+    std::string caption = uniqueCaption("null key");
+    test::WindowAnswerer tickedYes(caption, kYes, tick);
+    test::ProcessResult result =
+        run(join({{"load"},
+                  box(caption, STD_MB_YESNO, "(null)", "Same text"),
+                  box(uniqueCaption("never shown"), STD_MB_YESNO, "(null)", "Same text"),
+                  {"unload"}}));
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "6");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "6");
+    EXPECT_NE(test::readFile(ini()).find("Same text=518\r\n"), std::string::npos);
+}
+
+// Keys that cannot stand as one INI line are remembered for the run but never written.
+TEST_F(RptAnswers, KeysThatWouldBreakTheFileAreNotSaved) {
+    const std::vector<std::string> keys = {"two\nlines", "a=b", "[Section]"};
+    std::vector<std::string> verbs = {"load"};
+    std::vector<std::string> captions;
+    for (const std::string& key : keys) {
+        captions.push_back(uniqueCaption("unsafe"));
+        verbs = join({verbs, box(captions.back(), STD_MB_OKCANCEL, key),
+                      box(uniqueCaption("never shown"), STD_MB_OKCANCEL, key)});
+    }
+    verbs = join({verbs, box(uniqueCaption("safe"), STD_MB_OKCANCEL, "Safe")});
+    verbs.push_back("unload");
+    std::vector<std::unique_ptr<test::WindowAnswerer>> answerers;
+    for (const std::string& caption : captions)
+        answerers.push_back(std::make_unique<test::WindowAnswerer>(caption, kOk, tick));
+    test::writeFile(ini(), "[Dialog Rpt]\r\nSafe=513\r\n");
+
+    test::ProcessResult result = run(verbs);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(test::valueOf(result.output, "rpt", i), "1") << i;
+    EXPECT_EQ(test::readFile(ini()), "[Dialog Rpt]\r\nSafe=513\r\n");
+}
+
+TEST_F(RptAnswers, NoModuleNamedStd32GivesMinusOne) {
+    std::string copy = suite_.program() + "\\renamed.dll";
+    ASSERT_TRUE(CopyFileA((suite_.program() + "\\std32.dll").c_str(), copy.c_str(), TRUE));
+    test::ProcessResult result = run(
+        {"rptboxrenamed", copy, "Text", uniqueCaption("renamed"), std::to_string(STD_MB_OK), "k"});
+    EXPECT_EQ(test::valueOf(result.output, "std32.dll loaded"), "0");
+    EXPECT_EQ(test::valueOf(result.output, "rpt"), "-1");
+}
+
+// ---- the dialog itself, shown by this process
+
+struct ShownDialog {
+    int clientWidth = 0, clientHeight = 0;
+    std::vector<int> visibleButtons;
+    std::vector<RECT> buttonRects; // of the visible buttons, in client coordinates
+    RECT messageText{};
+    std::string checkBoxText, cancelText, messageContent;
+};
+
+RECT clientRectOf(HWND dialog, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string itemText(HWND dialog, int id) {
+    char text[256] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// Shows the box and answers it with the button, recording what the dialog looked like.
+int showAndAnswer(int flags, int button, ShownDialog& shown, const char* text = "Message") {
+    std::string caption = uniqueCaption("dialog");
+    test::WindowAnswerer answerer(caption, button, [&shown](HWND dialog) {
+        RECT client{};
+        GetClientRect(dialog, &client);
+        shown.clientWidth = client.right;
+        shown.clientHeight = client.bottom;
+        shown.visibleButtons = test::visibleButtonIds(dialog);
+        for (int id : shown.visibleButtons)
+            shown.buttonRects.push_back(clientRectOf(dialog, id));
+        shown.messageText = clientRectOf(dialog, kMessageText);
+        shown.checkBoxText = itemText(dialog, kDontShow);
+        shown.cancelText = itemText(dialog, kCancel);
+        shown.messageContent = itemText(dialog, kMessageText);
+    });
+    return stdRptMessageBox(text, caption.c_str(), flags, nullptr);
+}
+
+// The template's units in pixels, by the dialog's own rule, computed here independently.
+struct Expected {
+    float horizontal, vertical;
+    Expected(int width, int height) {
+        volatile float h = static_cast<float>(width * 1000 / 278) * 0.001f;
+        volatile float v = static_cast<float>(height * 1000 / 63) * 0.001f;
+        horizontal = h;
+        vertical = v;
+    }
+    int x(int units) const {
+        volatile float product = units * horizontal;
+        return static_cast<int>(product);
+    }
+    int y(int units) const {
+        volatile float product = units * vertical;
+        return static_cast<int>(product);
+    }
+    void expectAt(const RECT& rect, int left, int top, int width, int height,
+                  const std::string& what) const {
+        EXPECT_EQ(rect.left, x(left)) << what;
+        EXPECT_EQ(rect.top, y(top)) << what;
+        EXPECT_EQ(rect.right - rect.left, x(width)) << what;
+        EXPECT_EQ(rect.bottom - rect.top, y(height)) << what;
+    }
+};
+
+TEST(RptDialog, ButtonSet2ShowsStopRetryIgnoreAndStopAnswers3) {
+    ShownDialog shown;
+    EXPECT_EQ(showAndAnswer(STD_MB_ABORTRETRYIGNORE, kStop, shown), STD_IDABORT);
+    EXPECT_EQ(shown.visibleButtons, (std::vector<int>{kDontShow, kStop, kRetry, kIgnore}));
+}
+
+TEST(RptDialog, ButtonsAndTextSitWhereTheScaledLayoutTablePutsThem) {
+    struct Slot {
+        int x, width;
+    };
+    const std::vector<Slot> one = {{194, 76}}, two = {{157, 55}, {216, 55}},
+                            three = {{125, 46}, {175, 46}, {225, 46}};
+    struct Case {
+        int flags;
+        std::vector<int> buttons;
+        const std::vector<Slot>& slots;
+        bool withIcon;
+        int press;
+        int answer;
+    } cases[] = {
+        {STD_MB_OK, {kOk}, one, false, kOk, STD_IDOK},
+        {STD_MB_OKCANCEL | STD_MB_ICONSTOP,
+         {kOk, kCancel},
+         two,
+         true,
+         kCancelCommand,
+         STD_IDCANCEL},
+        {STD_MB_ABORTRETRYIGNORE | 0x50,
+         {kStop, kRetry, kIgnore},
+         three,
+         false,
+         kIgnore,
+         STD_IDIGNORE},
+        {STD_MB_YESNOCANCEL | STD_MB_ICONINFORMATION,
+         {kYes, kNo, kCancel},
+         three,
+         true,
+         kCancel,
+         STD_IDCANCEL},
+        {STD_MB_YESNO | STD_MB_ICONQUESTION, {kYes, kNo}, two, true, kNo, STD_IDNO},
+        {STD_MB_RETRYCANCEL | STD_MB_ICONEXCLAMATION,
+         {kRetry, kCancel},
+         two,
+         true,
+         kRetry,
+         STD_IDRETRY},
+        {STD_MB_OK | 0xF0, {kOk}, one, false, kOk, STD_IDOK},
+    };
+    for (const Case& c : cases) {
+        std::string what = "flags " + std::to_string(c.flags);
+        ShownDialog shown;
+        EXPECT_EQ(showAndAnswer(c.flags, c.press, shown, "Text of the box"), c.answer) << what;
+        EXPECT_EQ(shown.messageContent, "Text of the box") << what;
+        std::vector<int> expectedButtons = {kDontShow};
+        expectedButtons.insert(expectedButtons.end(), c.buttons.begin(), c.buttons.end());
+        const std::vector<int>& visible = shown.visibleButtons;
+        ASSERT_EQ(std::set<int>(visible.begin(), visible.end()),
+                  std::set<int>(expectedButtons.begin(), expectedButtons.end()))
+            << what;
+        Expected at(shown.clientWidth, shown.clientHeight);
+        for (std::size_t b = 0; b < c.buttons.size(); ++b) {
+            auto found = std::find(visible.begin(), visible.end(), c.buttons[b]);
+            ASSERT_NE(found, visible.end()) << what << " button " << c.buttons[b];
+            const RECT& rect = shown.buttonRects[found - visible.begin()];
+            at.expectAt(rect, c.slots[b].x, 42, c.slots[b].width, 14,
+                        what + " button " + std::to_string(c.buttons[b]));
+        }
+        if (c.withIcon)
+            at.expectAt(shown.messageText, 23, 12, 244, 22, what + " text beside the icon");
+        else
+            at.expectAt(shown.messageText, 7, 12, 260, 22, what + " text at full width");
+    }
+}
+
+// A button set beyond the six known ones keeps the template's buttons as they are.
+TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
+    ShownDialog shown;
+    EXPECT_EQ(showAndAnswer(8, kCancelCommand, shown), STD_IDCANCEL);
+    EXPECT_EQ(shown.visibleButtons,
+              (std::vector<int>{kDontShow, kOk, kCancel, kYes, kNo, kStop, kRetry, kIgnore}));
+}
+
+TEST(RptDialog, EnglishTemplateForAnEnglishUser) {
+    if (GetUserDefaultUILanguage() != 0x0409)
+        GTEST_SKIP() << "the user's language is not English (US)";
+    ShownDialog shown;
+    showAndAnswer(STD_MB_OKCANCEL, kOk, shown);
+    EXPECT_EQ(shown.checkBoxText, "Don't show this dialog again");
+    EXPECT_EQ(shown.cancelText, "Cancel");
+}
+
+TEST(RptDialog, RussianTemplateForARussianUser) {
+    if (GetUserDefaultUILanguage() != 0x0419)
+        GTEST_SKIP() << "the user's language is not Russian";
+    ShownDialog shown;
+    showAndAnswer(STD_MB_OKCANCEL, kOk, shown);
+    // "Более не показывать диалог" and "Отмена" in code page 1251.
+    EXPECT_EQ(shown.checkBoxText, "\xC1\xEE\xEB\xE5\xE5 \xED\xE5 \xEF\xEE\xEA\xE0\xE7\xFB\xE2"
+                                  "\xE0\xF2\xFC \xE4\xE8\xE0\xEB\xEE\xE3");
+    EXPECT_EQ(shown.cancelText, "\xCE\xF2\xEC\xE5\xED\xE0");
+}
+
+} // namespace
