@@ -1,0 +1,50 @@
+# Sourced by the README's commands: installs what the builds and tests need when it is missing.
+# As root it adds the i386 architecture, runs apt-get update once and installs; otherwise it
+# prints the one command to run and stops.
+
+std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev \
+g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+
+std32_missing() {
+    for tool in cmake g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool wine Xvfb xauth; do
+        command -v "$tool" >/dev/null 2>&1 || return 0
+    done
+    [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
+        [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] && return 1
+    return 0
+}
+
+std32_setup() {
+    std32_missing || return 0
+    install="dpkg --add-architecture i386 && apt-get update && apt-get install -y $std32_packages"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Some tools are missing. Install them with:" >&2
+        echo "  sudo sh -c '$install'" >&2
+        exit 1
+    fi
+    echo "Installing: $std32_packages"
+    dpkg --add-architecture i386
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q $std32_packages
+}
+
+std32_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Configures and builds one build folder: std32_build <folder> [cmake options...]
+std32_build() {
+    folder=$1
+    shift
+    cmake -S "$std32_root" -B "$folder" "$@" >/dev/null &&
+        cmake --build "$folder" -j "$(std32_jobs)"
+}
+
+# Ends the Wine server and the Xvfb server that a win32 build folder's programs started.
+std32_stop_wine() {
+    prefix="$1/wineprefix"
+    [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+    if [ -f "$prefix.xvfb" ]; then
+        read -r _ pid <"$prefix.xvfb" && kill "$pid" 2>/dev/null
+        rm -f "$prefix.xvfb"
+    fi
+    return 0
+}
