@@ -71,19 +71,18 @@ void runsOfRows(benchmark::State& state, RunsOfRow runsOfRow, const Rows& rows) 
     state.SetBytesProcessed(state.iterations() * rows.size() * kRowBytes);
 }
 
-BENCHMARK_CAPTURE(runsOfRows, library_random, stdBits2Ints, kRandomRows)->Repetitions(5);
+BENCHMARK_CAPTURE(runsOfRows, library_random, stdBits2Ints, kRandomRows)->Repetitions(9);
 BENCHMARK_CAPTURE(runsOfRows, pixel_by_pixel_random, test::runsPixelByPixel, kRandomRows)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(runsOfRows, library_text_page, stdBits2Ints, kTextPageRows)->Repetitions(5);
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(runsOfRows, library_text_page, stdBits2Ints, kTextPageRows)->Repetitions(9);
 BENCHMARK_CAPTURE(runsOfRows, pixel_by_pixel_text_page, test::runsPixelByPixel, kTextPageRows)
-    ->Repetitions(5);
+    ->Repetitions(9);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::runInterleaved(argc, argv, reporter);
     reporter.printRatio("pixel by pixel / stdBits2Ints, random rows",
                         "runsOfRows/pixel_by_pixel_random", "runsOfRows/library_random", true, 5);
     reporter.printRatio("pixel by pixel / stdBits2Ints, text-page rows",

@@ -96,23 +96,26 @@ const std::vector<Record> kRecords = randomRecords();
 
 BENCHMARK_CAPTURE(sortWithLibrary, integers, kIntegers, compareIntegers)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Iterations(1)
+    ->Repetitions(15);
 BENCHMARK_CAPTURE(sortWithStdHeap, integers, kIntegers, compareIntegers)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Iterations(1)
+    ->Repetitions(15);
 BENCHMARK_CAPTURE(sortWithLibrary, records, kRecords, compareRecords)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Iterations(1)
+    ->Repetitions(15);
 BENCHMARK_CAPTURE(sortWithStdHeap, records, kRecords, compareRecords)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Iterations(1)
+    ->Repetitions(15);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::runInterleaved(argc, argv, reporter);
     reporter.printRatio("stdQsort / std heap sort, 32-bit integers", "sortWithLibrary/integers",
                         "sortWithStdHeap/integers", false, 1.25);
     reporter.printRatio("stdQsort / std heap sort, 24-byte records", "sortWithLibrary/records",

@@ -13,13 +13,14 @@ namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    // Keeps the fastest repetition of each benchmark, under its name without the repetitions:
-    // on a shared machine the fastest is the one least disturbed by others.
+    // Keeps the fastest repetition of each benchmark, under its name without the iteration and
+    // repetition counts: on a shared machine the fastest is the one least disturbed by others.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration)
                 continue;
             benchmark::BenchmarkName name = run.run_name;
+            name.iterations.clear();
             name.repetitions.clear();
             auto known = times_.find(name.str());
             if (known == times_.end() || run.GetAdjustedRealTime() < known->second)
@@ -28,8 +29,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints how many times the time of denominator that of numerator is, against the goal that
-    // the ratio be at least (or at most) the bound; nothing when either did not run.
+    // Prints the time of numerator divided by that of denominator, with the goal that the ratio
+    // be at least (or at most) the bound; nothing when either did not run.
     void printRatio(const char* what, const std::string& numerator, const std::string& denominator,
                     bool atLeast, double bound) {
         double top = times_[numerator];
@@ -51,5 +52,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, double> times_;
 };
+
+// Runs the benchmarks with their repetitions interleaved at random: on a shared machine a
+// disturbance from other work then spreads over all of them instead of falling on one.
+// Flags on the command line come later and win.
+inline void runInterleaved(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
 
 } // namespace bench

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,68 @@ void readAndWriteProfile() {
     std::printf("..\\CONFIG\\demo.ini: Runs=%d\n", getInt("demo.ini", "Demo", "Runs", 0, -1));
 }
 
+// ---- Protocol journal: a transaction with a few events, then the journal files' lines.
+
+// protocol.ini names the shared journal (all.prt in the program folder) and an event-type
+// table whose type 15 is "Пользователь %s вошел в систему" (CP1251 bytes); StdLoad reads both.
+void prepareJournalSettings() {
+    char program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string config = program;
+    config = config.substr(0, config.rfind('\\')) + "\\..\\CONFIG\\";
+    std::FILE* ini = std::fopen((config + "protocol.ini").c_str(), "w");
+    std::FILE* table = std::fopen((config + "events.txt").c_str(), "w");
+    if (!ini || !table)
+        return;
+    std::fputs("[Options]\nEvnTablePath=..\\CONFIG\\events.txt\nPath=all.prt\n", ini);
+    std::fclose(ini);
+    std::fputs("15\t\xcf\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xfc %s \xe2\xee\xf8\xe5\xeb \xe2 "
+               "\xf1\xe8\xf1\xf2\xe5\xec\xf3\n",
+               table);
+    std::fclose(table);
+}
+
+struct PrtEvent {
+    const char* pszText;
+    int nFlags;
+    int nEvnNo;
+    int nReserved;
+};
+
+void printJournal(const char* path) {
+    std::printf("-- %s\n", path);
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        wchar_t wide[4096];
+        char utf8[8192];
+        int length = MultiByteToWideChar(1251, 0, line, -1, wide, 4096);
+        WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8, sizeof utf8, nullptr, nullptr);
+        std::printf("   %s", utf8);
+    }
+    std::fclose(file);
+}
+
+void writeJournal() {
+    auto start = fn<long (*)(const char*, const char*)>("stdPrtStartTransaction");
+    auto end = fn<long (*)(const char*, const char*)>("stdPrtEndTransaction");
+    auto sysPrt = fn<long (*)(long, ...)>("?stdSysPrt@@YAJJZZ");
+    auto prt = fn<long (*)(PrtEvent*, ...)>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+    start("oper1", "scan.exe");
+    sysPrt(15L, "oper1");
+    PrtEvent pageScanned{"page %i of %s scanned", 4, 0, 0};
+    prt(&pageScanned, 1, "doc-4711");
+    prt(&pageScanned, 2, "doc-4711");
+    std::printf("host's event type registered as number %d\n", pageScanned.nEvnNo);
+    end("oper1", "scan.exe");
+    printJournal("tmp\\scan.prt");
+    printJournal("all.prt");
+}
+
+// ---- end of the protocol journal
+
 } // namespace
 
 int main() {
@@ -51,10 +114,12 @@ int main() {
         std::printf("cannot load std32.dll (error %lu)\n", GetLastError());
         return 1;
     }
+    prepareJournalSettings();
     std::printf("StdLoad: %d\n", fn<int (*)()>("StdLoad")());
     showDirectories();
     writeConsoleLine();
     readAndWriteProfile();
+    writeJournal();
     fn<void (*)()>("StdUnload")();
     FreeLibrary(library);
     return 0;

@@ -99,6 +99,97 @@ void stdMemcpy(void* destination, const void* source, uint32_t count);
 /* Does nothing; kept for callers of the interface. */
 void stdGetMemInfo(void);
 
+/* ---- Traced file I/O --------------------------------------------------------------------- */
+
+/* The run-time's low-level file I/O (_open, _close, _read, _write, _tell, _lseek, _filelength)
+ * with its handles, flags, modes, origins and results: -1 (or a short count) on failure, errno
+ * as the failed call left it. Each function counts its calls from 1 after loading; a call with
+ * unusable arguments (handle -1, null buffer, negative count) returns -1 without calling the
+ * run-time, and such a call or one with an unexpected result writes one console line that ends
+ * with the call's number in braces. Successful calls are silent. */
+
+/* A permission mode of 0 is taken as 0x180 (read and write for the owner). */
+int stdOpen(const char* path, int flags, int mode);
+/* 0 on success. */
+int stdClose(int handle);
+/* The number of bytes read or written; a count of 0 returns 0 at once. A short read writes a
+ * line too. */
+int32_t stdRead(int handle, void* buffer, int32_t count);
+int32_t stdWrite(int handle, const void* buffer, int32_t count);
+int32_t stdTell(int handle);
+int32_t stdSeek(int handle, int32_t offset, int origin);
+int32_t stdFileLength(int handle);
+/* The run-time's _access: 0 when the access is possible, -1 otherwise. Not counted, silent. */
+int stdAccess(const char* path, int mode);
+
+/* ---- File operations --------------------------------------------------------------------- */
+
+/* Silent: the result tells the outcome, and after a failure the platform's last error is the
+ * one the failing call left. Paths are absolute or relative to the current directory. */
+
+/* 1 when the path names an existing file (not a directory), 0 otherwise. */
+int stdCheckFile(const char* path);
+/* -1, 0 or 1 as the first file's last-write time is earlier than, equal to or later than the
+ * second's; -2 when either file cannot be opened for reading with read sharing. */
+int stdCmpFileTime(const char* first, const char* second);
+/* Non-zero on success. The move fails when the target exists; the copy replaces it; a read-only
+ * file is not deleted. */
+int stdMoveFile(const char* source, const char* target);
+int stdCopyFile(const char* source, const char* target);
+int stdDeleteFile(const char* path);
+
+/* ---- Directory operations and network paths ---------------------------------------------- */
+
+/* The tree operations walk a directory and everything below it, try every entry whatever fails
+ * and return 1 only when all of it succeeded. An empty or null path is refused with 0 (it
+ * would stand for the current directory). A read-only file or a file in use makes its tree's
+ * operation return 0; the rest of the tree is processed. */
+
+/* 1 when the path is an existing directory, or was created as one (one level; the parent must
+ * exist) because create is non-zero; 0 otherwise, with the console line "Cannot create
+ * directory '<path>'" when creating failed. */
+int stdCheckDirectory(const char* path, int create);
+/* Deletes the whole tree. What could not be deleted stays, with the folders above it. */
+int stdDeleteDirectory(const char* path);
+/* Moves the tree into a new directory target: 0 when target already exists as a directory or is
+ * the same path. Removing the emptied source is tried 20 times 100 ms apart (about 2 s when it
+ * cannot be removed). Nothing is rolled back: what could not be moved stays in the source. */
+int stdMoveDirectory(const char* source, const char* target);
+/* Copies the tree into target, which may exist (its files are then overwritten where names
+ * coincide, its other content kept). Each failed file copy records the platform's error code in
+ * the error ring (texts empty, numbers 0). On failure a target that this call created is
+ * deleted again; a target that existed is left as it is. A source that cannot be read fails. */
+int stdCopyDirectory(const char* source, const char* target);
+
+/* Where a path lies, by its drive type or its machine name. */
+enum { STD_LOCATION_UNKNOWN = 0, STD_LOCATION_THIS_MACHINE = 1, STD_LOCATION_OTHER_MACHINE = 2 };
+/* "X:..." by the drive's type: a network drive lies on another machine, a drive of unknown type
+ * or without a root directory is unknown. "\\machine\..." lies on this machine when machine
+ * is exactly (case sensitively) the computer's name. Every other path is unknown. */
+int stdGetDirectoryInfo(const char* path);
+/* Writes into result (at least 260 bytes) the network path of a local path and returns 1: a
+ * path that begins with two backslashes is copied unchanged; "X:\rest" on a fixed drive becomes
+ * "\\<computer>\X\rest"; on any other drive, the drive's persistent connection recorded in the
+ * current user's key "Network\Persistent\X", value "RemotePath", takes the place of "X:". A
+ * relative path is first taken from the home directory. Returns 0, with the first 128 bytes of
+ * result cleared, when no connection is recorded or the path does not fit in 260 bytes.
+ * reserved is accepted and otherwise unused. */
+int stdNetPathFromLocal(char* result, void* reserved, const char* local);
+
+/* ---- File search ------------------------------------------------------------------------- */
+
+/* Finds the files (never directories) whose names match pattern ("*" any run of characters, "?"
+ * one) in root and in every directory below it, and writes into results one pointer per match
+ * to its full path, "<directory>\<name>" (a backslash ending root is not doubled). Returns the
+ * number of matches, 0 when root is missing or unreadable (or empty, or pattern is), -1 when
+ * the search failed (no memory, or called after StdUnload without StdLoad); results then holds
+ * what was found until then. results must have room for every match; a null results only
+ * counts. The paths belong to the library: valid until the next stdFindFile or StdUnload.
+ * Order, the same for the same tree: depth first, a directory's own matches before its
+ * subdirectories, each subdirectory with all below it before the next; within a directory by
+ * name, the letters A to Z taken without case and ties broken byte by byte. */
+int stdFindFile(const char** results, const char* root, const char* pattern);
+
 /* ---- Profile access ---------------------------------------------------------------------- */
 
 /* Location flags. A profile name that is a full path ("C:..." or "\\...") is always used
@@ -218,6 +309,59 @@ int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
 void stdQsort(void* base, int32_t count, int32_t size,
               int (*compare)(const void* first, const void* second));
 
+/* ---- Protocol journal -------------------------------------------------------------------- */
+
+/* The suite's audit journal. Every record is one line appended to the program's local journal
+ * (tmp\<program>.prt in the home directory) and to the shared journal that key Path of section
+ * Options of protocol.ini names. Records belong to event types: the system types 1 to 12, the
+ * types 13 to 200 of the table file that key EvnTablePath names, and the types that callers
+ * describe, registered from 201 on. Without StdLoad the print functions do nothing. */
+
+/* A caller's description of an event type, 16 bytes. */
+typedef struct tagStdPrtEvent {
+    const char* pszText; /* printf format of the event's message */
+    int32_t nFlags;      /* STD_PRT_TIMESTAMP: every record carries the time */
+    int32_t nEvnNo;      /* journal number; 0 until registration writes it in */
+    int32_t nReserved;   /* not used by the library */
+} tagStdPrtEvent;
+
+enum { STD_PRT_TIMESTAMP = 4 };
+
+/* Raises the transaction depth and records the start (type 3): 1. */
+long stdPrtStartTransaction(const char* pszUser, const char* pszProcess);
+/* Records the end and lowers the depth: 1; 0, with no record, when no transaction is open. */
+long stdPrtEndTransaction(const char* pszUser, const char* pszProcess);
+/* Lowers the depth without a record: 1; 0 when no transaction is open. */
+long stdPrtRollback(void);
+
+/* 1 when a top-level window titled "PrtConsole" is held (found now or earlier), else 0. */
+long stdPrtStartConsole(void);
+/* Forgets the console window. */
+void stdPrtStopConsole(void);
+
+/* 1 when the journal file (relative to the home directory) can be opened for reading. */
+long stdPrtStartParsePrt(const char* name);
+/* Records are not read back: always 0, and the event is left unchanged. */
+long stdPrtGetNextEvent(tagStdPrtEvent* event);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* The print functions are C++ overloads; all return 1 whatever happened to the files. The
+ * parameters are the printf arguments of the type's message. A caller's own variadic function
+ * passes its started argument list (va_list) to the second form of each. Beware: a single
+ * char* variable after the type selects that second form; pass texts as const char*. */
+
+/* Prints under the type described, found in the table or registered. */
+long stdPrt(tagStdPrtEvent* event, ...);
+long stdPrt(tagStdPrtEvent* event, char*& arguments);
+/* Prints under journal number 1 to 200; other numbers add an error-ring entry (code 1). */
+long stdSysPrt(long number, ...);
+long stdSysPrt(long number, char*& arguments);
+
+extern "C" {
+#endif
+
 /* ---- Message box and assertion ----------------------------------------------------------- */
 
 /* Style flags: bits 0 to 3 the buttons, bits 4 to 7 the icon. */
@@ -302,6 +446,9 @@ static_assert(sizeof(void*) == 4 && sizeof(long) == 4, "the interface is 32-bit"
 #endif
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
+#endif
+#if defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(tagStdPrtEvent) == 16, "tagStdPrtEvent is 16 bytes");
 #endif
 #ifdef __cplusplus
 static_assert(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");

@@ -34,6 +34,38 @@ bool writeBinaryFile(OutputFile* file, const void* data, std::size_t size);
 // Closes the file (always) and reports whether closing, with its last flush, succeeded.
 bool closeBinaryFile(OutputFile* file);
 
+// ---- files
+// The run-time's low-level file I/O (_open, _close, _read, _write, _tell, _lseek, _filelength,
+// _access), passed through: its flags, modes, results and error number.
+int openDescriptor(const char* path, int flags, int mode);
+int closeDescriptor(int handle);
+int readDescriptor(int handle, void* buffer, unsigned count);
+int writeDescriptor(int handle, const void* buffer, unsigned count);
+long descriptorPosition(int handle);
+long seekDescriptor(int handle, long offset, int origin);
+long descriptorLength(int handle);
+int accessCheck(const char* path, int mode);
+
+enum class PathKind { missing, file, directory };
+// What the path names by its attributes; missing also when they cannot be read.
+PathKind pathKind(const char* path);
+// A file opened with the platform's own handles.
+using SystemFile = void*;
+// Opens an existing file for reading, other readers allowed, with normal attributes and a
+// handle child processes may inherit; null when it cannot be opened.
+SystemFile openSharedForReading(const char* path);
+// The file's last-write time as one 64-bit count; false when it cannot be read.
+bool lastWriteTime(SystemFile file, std::uint64_t& time);
+void closeSystemFile(SystemFile file);
+// The platform's move, copy and delete of one file: move fails on an existing target, copy
+// replaces it, delete fails on a read-only file.
+bool moveFileKeepingTarget(const char* source, const char* target);
+bool copyFileReplacingTarget(const char* source, const char* target);
+bool deleteFile(const char* path);
+// The calling thread's last-error value of the platform.
+std::uint32_t lastError();
+void setLastError(std::uint32_t error);
+
 // ---- private profile files
 unsigned profileString(const char* section, const char* key, const char* defaultText, char* buffer,
                        unsigned size, const char* path);
@@ -83,6 +115,54 @@ int buttonCheck(WindowHandle button);
 IconHandle loadSystemIcon(int id);
 // Draws the icon on the window's device context at (x, y).
 void drawIcon(WindowHandle window, IconHandle icon, int x, int y);
+
+// ---- directories
+// Creates one directory level; the parent must exist.
+bool createDirectory(const char* path);
+// Removes a directory, which must be empty.
+bool removeDirectory(const char* path);
+void sleepMilliseconds(unsigned milliseconds);
+
+// Enumeration of the entries of a directory that match a wildcard pattern (a directory, a
+// backslash and the wildcards, "*" for any run of characters, "?" for one).
+using EntrySearch = void*;
+struct FoundEntry {
+    char name[260];
+    bool isDirectory;
+};
+enum class SearchStart { found, nothingMatches, failed };
+// On found, search holds the open enumeration and entry its first entry. nothingMatches is a
+// readable directory without a matching entry; failed a directory that is missing or cannot
+// be read. Only a found search needs closing.
+SearchStart findFirstEntry(const char* pattern, EntrySearch& search, FoundEntry& entry);
+// The next entry; false at the end.
+bool findNextEntry(EntrySearch search, FoundEntry& entry);
+void closeEntrySearch(EntrySearch search);
+
+enum class DriveType { unknown, noRootDirectory, removable, fixed, remote, optical, ramDisk };
+// The type of the drive with that letter (its root directory, "X:\").
+DriveType driveType(char letter);
+
+// A string value of a key of the current user's settings (HKEY_CURRENT_USER), terminated within
+// capacity bytes; false when the key or the value is missing or the value is not a string.
+bool userSettingString(const char* key, const char* value, char* buffer, std::size_t capacity);
+
+// ---- journal files
+struct AppendFile;
+// Opens the file, created when missing, for appending only and shared with every other
+// writer, so that each write lands whole at the end; null on failure.
+AppendFile* openForAppend(const char* path);
+// Appends the bytes with one write; false when not all of them were written.
+bool appendOnce(AppendFile* file, std::string_view bytes);
+void closeAppendFile(AppendFile* file);
+// True when the file can be opened for reading (it is closed again at once).
+bool canOpenForReading(const char* path);
+
+// ---- journal console window
+// The number the system gives to a registered window message name; 0 on failure.
+unsigned registerWindowMessage(const char* name);
+// A top-level window with that title, of any class; null when there is none.
+WindowHandle findTopLevelWindow(const char* title);
 
 // ---- user interface and process control
 int messageBox(const char* text, const char* caption, unsigned style);

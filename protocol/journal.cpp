@@ -1,13 +1,219 @@
-// Stand-in until the journal is built: setting up only makes the home directory current.
+// The journal object and the exported print and transaction functions.
 #include "protocol/journal.h"
 
+#include "core/path.h"
+#include "os/os.h"
+#include "protocol/event_types.h"
+#include "protocol/journal_sinks.h"
+#include "protocol/reader.h"
+#include "protocol/record_line.h"
 #include "std32.h"
+
+#include <cstdarg>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
 
 namespace std32 {
 
-int setUpJournal() {
-    return stdGoToHomeDirectory();
+namespace {
+
+// An argument list passed by reference is the platform's va_list itself.
+static_assert(std::is_same_v<va_list, char*>, "va_list is a char pointer on this platform");
+
+// The journal object is the local sink: it writes the program's own journal and holds the
+// shared sink beside it.
+class PrtJournal : public PrtSink {
+  public:
+    explicit PrtJournal(std::string tableFilePath) : tableFilePath_(std::move(tableFilePath)) {}
+
+    void LoadEventTypes() {
+        std::string text;
+        if (!tableFilePath_.empty())
+            os::readTextFile(tableFilePath_.c_str(), text);
+        table_.LoadEventTypes(text);
+        nRecordSeq_ = 0;
+    }
+
+    bool PrintEvent(tagStdPrtEvent* event, char*& arguments) {
+        if (!event)
+            return false;
+        int32_t number = table_.FindEventType(event);
+        if (number < 0)
+            number = table_.RegisterEventType(event);
+        return number >= 1 && printRecord(number, arguments);
+    }
+
+    // Only the system types and the numbers of the table file are printed by number.
+    bool PrintSysEvent(int32_t number, char*& arguments) {
+        if (number < 1 || number > EventTypeTable::kFixedEvnCount) {
+            // The source line is part of the entry that callers have always seen.
+            stdSetError(1, "EvnNo<0 || EvnNo > (nSysEvnCount+1)", "std32/protocol/journal.cpp", 172,
+                        0);
+            return false;
+        }
+        return printRecord(number, arguments);
+    }
+
+    bool Lock() override { return true; }
+    bool Prepare() override { return true; }
+    bool WriteLine(const std::string& line) override {
+        char programPath[kPathCapacity] = {};
+        os::mainModulePath(programPath, sizeof programPath);
+        std::string path = localJournalPath(stdGetHomeDirectory(), programPath);
+        return !path.empty() && appendJournalLine(path.c_str(), line);
+    }
+    bool Unlock() override { return true; }
+    int32_t SinkKind() const override { return 65536; }
+
+  private:
+    bool printRecord(int32_t number, char*& arguments) {
+        std::string parameters;
+        if (!FormatParams(number - 1, arguments, parameters))
+            return false;
+        return WriteRecord(number - 1, parameters);
+    }
+
+    bool FormatParams(int32_t index, char*& arguments, std::string& out) {
+        return formatParameters(table_.row(index + 1).strTemplate, arguments, out);
+    }
+
+    // Both journal files get the line; a failure of one never keeps it from the other, and the
+    // sequence advances whatever happened.
+    bool WriteRecord(int32_t index, const std::string& parameters) {
+        std::string stamp;
+        if (table_.row(index + 1).nFlags & kTimestampFlag)
+            stamp = "ST=" + MakeTimestamp();
+        std::string line = recordLine(nRecordSeq_, index + 1, stamp, parameters);
+        bool written = false;
+        try {
+            written = WriteLine(line);
+        } catch (...) {
+        }
+        shared_.Prepare();
+        shared_.WriteLine(line);
+        ++nRecordSeq_;
+        return written;
+    }
+
+    PrtSharedSink shared_;
+    EventTypeTable table_;
+    std::string tableFilePath_;
+    int32_t nRecordSeq_ = 0;
+};
+
+std::unique_ptr<PrtJournal> journal;
+// Held open from StdLoad to StdUnload; it makes sure the local journal exists.
+os::AppendFile* startupStream = nullptr;
+// Lives outside the journal object: it survives StdUnload and a second StdLoad.
+int32_t nTransactionDepth = 0;
+
+std::string tableFileSetting() {
+    char path[kPathCapacity] = {};
+    stdGetProfileString(path, sizeof path, "protocol.ini", "Options", "EvnTablePath", 0, "");
+    return path;
 }
-void releaseJournal() {}
+
+std::string startupStreamPath() {
+    char programPath[kPathCapacity] = {};
+    os::mainModulePath(programPath, sizeof programPath);
+    return "tmp\\" + std::string(splitPath(programPath).name) + ".prt";
+}
+
+void closeStartupStream() {
+    if (startupStream)
+        os::closeAppendFile(startupStream);
+    startupStream = nullptr;
+}
+
+// Transaction records carry the machine's name; an unknown name is empty.
+long printTransaction(const char* phase, const char* user, const char* process) {
+    return stdSysPrt(3, phase, stdGetComputerName(), process, user);
+}
+
+} // namespace
+
+int setUpJournal() {
+    int wentHome = stdGoToHomeDirectory();
+    closeStartupStream();
+    startupStream = os::openForAppend(startupStreamPath().c_str());
+    journal.reset();
+    try {
+        journal = std::make_unique<PrtJournal>(tableFileSetting());
+        journal->LoadEventTypes();
+    } catch (const std::bad_alloc&) {
+        journal.reset();
+    }
+    return wentHome;
+}
+
+void releaseJournal() {
+    resetParseState();
+    closeStartupStream();
+    journal.reset();
+}
 
 } // namespace std32
+
+long stdPrt(tagStdPrtEvent* event, char*& arguments) {
+    if (std32::journal) {
+        try {
+            std32::journal->PrintEvent(event, arguments);
+        } catch (const std::exception&) {
+        }
+    }
+    return 1;
+}
+
+long stdPrt(tagStdPrtEvent* event, ...) {
+    va_list arguments;
+    va_start(arguments, event);
+    stdPrt(event, arguments);
+    va_end(arguments);
+    return 1;
+}
+
+long stdSysPrt(long number, char*& arguments) {
+    if (std32::journal) {
+        try {
+            std32::journal->PrintSysEvent(static_cast<int32_t>(number), arguments);
+        } catch (const std::exception&) {
+        }
+    }
+    return 1;
+}
+
+long stdSysPrt(long number, ...) {
+    va_list arguments;
+    va_start(arguments, number);
+    stdSysPrt(number, arguments);
+    va_end(arguments);
+    return 1;
+}
+
+extern "C" {
+
+long stdPrtStartTransaction(const char* pszUser, const char* pszProcess) {
+    ++std32::nTransactionDepth;
+    std32::printTransaction("Начало", pszUser, pszProcess);
+    return 1;
+}
+
+long stdPrtEndTransaction(const char* pszUser, const char* pszProcess) {
+    if (std32::nTransactionDepth <= 0)
+        return 0;
+    std32::printTransaction("Завершение", pszUser, pszProcess);
+    --std32::nTransactionDepth;
+    return 1;
+}
+
+// A rolled-back transaction keeps its start record and gets no end record.
+long stdPrtRollback(void) {
+    if (std32::nTransactionDepth <= 0)
+        return 0;
+    --std32::nTransactionDepth;
+    return 1;
+}
+
+} // extern "C"

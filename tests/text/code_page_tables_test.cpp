@@ -109,16 +109,10 @@ TEST(CodePageTables, AsciiToAnsiHoldsTheRussianAlphabetTheListedRowsAndSpaces) {
         int ascii;
         const char* character;
     } rows[] = {
-        {0xB0, "д"},      {0xC0, "ё"},      {0xC2, "\u0457"}, // ї
-        {0xC3, "№"},      {0xC5, "\u0407"},                   // Ї
-        {0xC6, "\u0406"},                                     // Ukrainian І
-        {0xC7, "\u0490"},                                     // Ґ
-        {0xC8, "Ё"},      {0xC9, "\u0454"},                   // є
-        {0xCC, "\u0404"},                                     // Є
-        {0xD0, "™"},      {0xD5, "\""},     {0xD6, "\u0491"}, // ґ
-        {0xD7, "«"},      {0xD8, "»"},      {0xDA, "\u0456"}, // Ukrainian і
-        {0xDD, "©"},      {0xDE, "®"},      {0xF0, "Ё"},      {0xF1, "ё"}, {0xF5, "т"},
-        {0xF7, "и"},      {0xF8, "г"},      {0xFD, "а"},      {0xFE, "•"},
+        {0xB0, "д"}, {0xC0, "ё"}, {0xC2, "ї"}, {0xC3, "№"}, {0xC5, "Ї"},  {0xC6, "І"}, {0xC7, "Ґ"},
+        {0xC8, "Ё"}, {0xC9, "є"}, {0xCC, "Є"}, {0xD0, "™"}, {0xD5, "\""}, {0xD6, "ґ"}, {0xD7, "«"},
+        {0xD8, "»"}, {0xDA, "і"}, {0xDD, "©"}, {0xDE, "®"}, {0xF0, "Ё"},  {0xF1, "ё"}, {0xF5, "т"},
+        {0xF7, "и"}, {0xF8, "г"}, {0xFD, "а"}, {0xFE, "•"},
     };
     for (const auto& row : rows)
         expected[row.ascii] = codeIn("CP1251", row.character);
@@ -138,23 +132,17 @@ TEST(CodePageTables, AnsiToAsciiHoldsTheRussianAlphabetTheListedRowsAndSpaces) {
         for (std::size_t i = 0; i < alphabet.ansi.size(); ++i)
             expected[code(alphabet.ansi[i])] = code(alphabet.ascii[i]);
     }
+    // "\u00AD" is the soft hyphen.
     const struct {
         const char* character;
         int ascii;
     } rows[] = {
-        {"Ђ", 0xD3},      {"Љ", 0xCD},      {"Њ", 0xCB},      {"Ћ", 0xD2}, {"Џ", 0xCA},
-        {"ђ", 0xD4},      {"•", 0xFE},      {"™", 'T'},       {"љ", 0xC4}, {"њ", 0xC2},
-        {"ћ", 0xD1},      {"џ", 0xC1},      {"\u0408", 'J'},  // Cyrillic Ј
-        {"\u0490", 0xF2},                                     // Ґ
-        {"Ё", 0xF0},      {"©", 'C'},       {"\u0404", 0xF4}, // Є
-        {"«", 0xD7},      {"\u00AD", 0xAF},                   // soft hyphen
-        {"®", 'R'},       {"\u0407", 0xF8},                   // Ї
-        {"°", 0xB0},      {"\u0406", 0xF6},                   // Ukrainian І
-        {"\u0456", 0xF7},                                     // Ukrainian і
-        {"\u0491", 0xF3},                                     // ґ
-        {"ё", 0xF1},      {"№", 0xC3},      {"\u0454", 0xF5}, // є
-        {"»", 0xD8},      {"\u0458", 'j'},                    // Cyrillic ј
-        {"\u0457", 0xF9},                                     // ї
+        {"Ђ", 0xD3},      {"Љ", 0xCD}, {"Њ", 0xCB}, {"Ћ", 0xD2}, {"Џ", 0xCA}, {"ђ", 0xD4},
+        {"•", 0xFE},      {"™", 'T'},  {"љ", 0xC4}, {"њ", 0xC2}, {"ћ", 0xD1}, {"џ", 0xC1},
+        {"Ј", 'J'},       {"Ґ", 0xF2}, {"Ё", 0xF0}, {"©", 'C'},  {"Є", 0xF4}, {"«", 0xD7},
+        {"\u00AD", 0xAF}, {"®", 'R'},  {"Ї", 0xF8}, {"°", 0xB0}, {"І", 0xF6}, {"і", 0xF7},
+        {"ґ", 0xF3},      {"ё", 0xF1}, {"№", 0xC3}, {"є", 0xF5}, {"»", 0xD8}, {"ј", 'j'},
+        {"ї", 0xF9},
     };
     for (const auto& row : rows)
         expected[codeIn("CP1251", row.character)] = row.ascii;

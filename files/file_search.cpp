@@ -1,0 +1,103 @@
+// stdFindFile: the files below a root directory whose names match a wildcard pattern, as full
+// paths in the process-wide find-result list.
+//
+// The order is fixed so that the same tree always gives the same list, whatever the file
+// system's own order of entries (NTFS sorts them, most others do not): the walk is depth first,
+// a directory's own matches before its subdirectories, each subdirectory with everything below
+// it before the next one. Within a directory, matches and subdirectories are taken in name
+// order: names compared with the letters A to Z taken without case, then, where that ties, byte
+// by byte. Only files are reported, never directories whose names match.
+#include "files/directory_entries.h"
+#include "files/find_results.h"
+#include "std32.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+unsigned char foldedAscii(char c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
+// Folded names first; a tie between names that differ only in case goes by their bytes
+// (std::string compares them as unsigned), so that no two names of a directory tie.
+bool precedes(const std::string& first, const std::string& second) {
+    auto foldedLess = [](char a, char b) { return foldedAscii(a) < foldedAscii(b); };
+    if (std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
+                                     foldedLess))
+        return true;
+    if (std::lexicographical_compare(second.begin(), second.end(), first.begin(), first.end(),
+                                     foldedLess))
+        return false;
+    return first < second;
+}
+
+// A backslash that ends the root is not doubled.
+std::string joined(const std::string& directory, const std::string& name) {
+    std::string path = directory;
+    if (path.back() != '\\')
+        path += '\\';
+    path += name;
+    return path;
+}
+
+// The files (or the subdirectories) among the entries that match the pattern, in name order.
+std::vector<std::string> sortedNames(const std::string& pattern, bool directories) {
+    std::vector<std::string> names;
+    for (std32::DirectoryEntries entries(pattern); entries.next();)
+        if (entries.isDirectory() == directories)
+            names.emplace_back(entries.name());
+    std::sort(names.begin(), names.end(), precedes);
+    return names;
+}
+
+class Search {
+  public:
+    Search(const char** results, std::string pattern)
+        : results_(results), pattern_(std::move(pattern)) {}
+
+    void visit(const std::string& directory) {
+        for (const std::string& name : sortedNames(joined(directory, pattern_), false))
+            record(joined(directory, name));
+        for (const std::string& name : sortedNames(joined(directory, "*.*"), true))
+            visit(joined(directory, name));
+    }
+
+  private:
+    void record(std::string path) {
+        const char* kept = std32::addFindResult(std::move(path));
+        if (results_)
+            results_[written_] = kept;
+        ++written_;
+    }
+
+    const char** results_;
+    std::string pattern_;
+    std::size_t written_ = 0;
+};
+
+} // namespace
+
+extern "C" {
+
+// Without a list (after StdUnload) there is nowhere to keep results: the search fails. An empty
+// root would turn into the root of the current drive, and is taken as a folder with nothing in
+// it. A null result array only counts the matches.
+int stdFindFile(const char** results, const char* root, const char* pattern) {
+    if (!std32::findResultsExist())
+        return -1;
+    try {
+        std32::clearFindResults();
+        if (root == nullptr || root[0] == '\0' || pattern == nullptr || pattern[0] == '\0')
+            return 0;
+        Search(results, pattern).visit(root);
+        return static_cast<int>(std32::findResultCount());
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // extern "C"

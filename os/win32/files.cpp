@@ -1,0 +1,86 @@
+#include "os/os.h"
+
+#include <io.h>
+#include <windows.h>
+
+namespace std32::os {
+
+int openDescriptor(const char* path, int flags, int mode) {
+    return _open(path, flags, mode);
+}
+
+int closeDescriptor(int handle) {
+    return _close(handle);
+}
+
+int readDescriptor(int handle, void* buffer, unsigned count) {
+    return _read(handle, buffer, count);
+}
+
+int writeDescriptor(int handle, const void* buffer, unsigned count) {
+    return _write(handle, buffer, count);
+}
+
+long descriptorPosition(int handle) {
+    return _tell(handle);
+}
+
+long seekDescriptor(int handle, long offset, int origin) {
+    return _lseek(handle, offset, origin);
+}
+
+long descriptorLength(int handle) {
+    return _filelength(handle);
+}
+
+int accessCheck(const char* path, int mode) {
+    return _access(path, mode);
+}
+
+PathKind pathKind(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::missing;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::directory : PathKind::file;
+}
+
+SystemFile openSharedForReading(const char* path) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, &inheritable, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+bool lastWriteTime(SystemFile file, std::uint64_t& time) {
+    FILETIME written{};
+    if (!GetFileTime(file, nullptr, nullptr, &written))
+        return false;
+    time = static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    return true;
+}
+
+void closeSystemFile(SystemFile file) {
+    CloseHandle(file);
+}
+
+bool moveFileKeepingTarget(const char* source, const char* target) {
+    return MoveFileA(source, target) != FALSE;
+}
+
+bool copyFileReplacingTarget(const char* source, const char* target) {
+    return CopyFileA(source, target, FALSE) != FALSE;
+}
+
+bool deleteFile(const char* path) {
+    return DeleteFileA(path) != FALSE;
+}
+
+std::uint32_t lastError() {
+    return GetLastError();
+}
+
+void setLastError(std::uint32_t error) {
+    SetLastError(error);
+}
+
+} // namespace std32::os

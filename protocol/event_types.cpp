@@ -1,0 +1,153 @@
+#include "protocol/event_types.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace std32 {
+
+namespace {
+
+struct SystemEventType {
+    int32_t number;
+    int32_t flags;
+    const char* text;
+};
+
+// The numbers 4 to 9 are reserved: no text, so their rows stay empty.
+const SystemEventType kSystemEventTypes[] = {
+    {1, 7, "Зарегистрирован тип сообщения номер %03i(%i параметров). Строка сообщения - \"%s\""},
+    {2, 0, "Сообщение системного таймера:\t%s"},
+    {3, 7, "%s транзакции:\tмашина-%s\tпроцесс-%s\tпользователь-%s"},
+    {10, 7, "На машине %s подсистема - %s %s, пользователь - %s"},
+    {11, 7, "Процесс %s %s(машина - %s, пользователь - %s)"},
+    {12, 7, "Документ %s %s оператором - %s, машина - %s, примечание %s"},
+};
+
+// Types read from the table file always get these flags.
+constexpr int32_t kTableFileFlags = 7;
+
+bool endsConversion(char c) {
+    return c == 's' || c == 'i' || c == 'd';
+}
+
+// The row a description gives: empty when the description is unusable.
+PrtEventType derivedRow(const tagStdPrtEvent* event) {
+    PrtEventType row;
+    row.SetFromEvent(event);
+    return row;
+}
+
+} // namespace
+
+int MakeParamTemplate(const char* text, char* out) {
+    bool inConversion = false;
+    int conversions = 0;
+    for (; *text; ++text) {
+        char c = *text;
+        if (c == '%') {
+            *out++ = '\t';
+            *out++ = '%';
+            inConversion = true;
+            ++conversions;
+        } else if (inConversion) {
+            *out++ = c;
+        }
+        if (endsConversion(c))
+            inConversion = false;
+    }
+    *out = '\0';
+    return conversions;
+}
+
+bool writesThroughArgument(std::string_view format) {
+    // Flags, argument positions, width, precision and length modifiers, the run-time's I64
+    // included.
+    constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+    for (std::size_t at = format.find('%'); at != std::string_view::npos;
+         at = format.find('%', at)) {
+        ++at;
+        while (at < format.size() && kModifiers.find(format[at]) != std::string_view::npos)
+            ++at;
+        if (at == format.size())
+            return false;
+        if (format[at] == 'n')
+            return true;
+        ++at;
+    }
+    return false;
+}
+
+bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
+    if (!event || !event->pszText || event->pszText[0] == '\0')
+        return false;
+    std::size_t length = std::strlen(event->pszText);
+    std::unique_ptr<char[]> buffer(new char[2 * length + 1]);
+    int conversions = MakeParamTemplate(event->pszText, buffer.get());
+    if (buffer[0] == '\0')
+        return false;
+    strTemplate = buffer.get();
+    nFlags = event->nFlags;
+    nParams = conversions;
+    return true;
+}
+
+void EventTypeTable::LoadEventTypes(std::string_view tableFileText) {
+    rows_.assign(kFixedEvnCount, PrtEventType{});
+    for (const SystemEventType& type : kSystemEventTypes) {
+        tagStdPrtEvent event{type.text, type.flags, type.number, 0};
+        rows_[type.number - 1].SetFromEvent(&event);
+    }
+    nSysEvnCount_ = kSysEvnCount;
+    loadedRows_ = 0;
+    while (!tableFileText.empty()) {
+        std::size_t end = tableFileText.find('\n');
+        applyTableLine(tableFileText.substr(0, end));
+        tableFileText.remove_prefix(end == std::string_view::npos ? tableFileText.size() : end + 1);
+    }
+    lastEvnNo_ = kFixedEvnCount;
+}
+
+// A line is the number, a TAB and the message text, which ends at the line end or at a
+// second TAB. The text is outside input that becomes a format: a text with a conversion that
+// writes through its argument defines nothing.
+void EventTypeTable::applyTableLine(std::string_view line) {
+    std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return;
+    int32_t number = std::atoi(std::string(line.substr(0, tab)).c_str());
+    if (number < 1 || number > kFixedEvnCount)
+        return;
+    std::string text(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    std::unique_ptr<char[]> buffer(new char[2 * text.size() + 1]);
+    int conversions = MakeParamTemplate(text.c_str(), buffer.get());
+    if (writesThroughArgument(buffer.get()))
+        return;
+    rows_[number - 1] = {buffer.get(), kTableFileFlags, conversions};
+    ++loadedRows_;
+}
+
+int32_t EventTypeTable::FindEventType(const tagStdPrtEvent* event) const {
+    if (!event || event->nEvnNo < 1 || event->nEvnNo > lastEvnNo_)
+        return -1;
+    PrtEventType described = derivedRow(event);
+    const PrtEventType& stored = row(event->nEvnNo);
+    if (described.strTemplate == stored.strTemplate && described.nFlags == stored.nFlags)
+        return event->nEvnNo;
+    return -1;
+}
+
+// Never reuses a number and never looks for an equal row: the same description registered
+// twice gets two numbers.
+int32_t EventTypeTable::RegisterEventType(tagStdPrtEvent* event) {
+    PrtEventType described;
+    if (!described.SetFromEvent(event))
+        return 0;
+    rows_.push_back(std::move(described));
+    lastEvnNo_ = static_cast<int32_t>(rows_.size());
+    if (event->nEvnNo == 0)
+        event->nEvnNo = lastEvnNo_;
+    return lastEvnNo_;
+}
+
+} // namespace std32

@@ -1,0 +1,67 @@
+// The event-type table of the journal: the built-in system types, the user types of the
+// table file, and the types that callers describe at run time.
+#pragma once
+
+#include "std32.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace std32 {
+
+// Bit of the type flags that asks for a time stamp in every record of the type.
+constexpr int32_t kTimestampFlag = 4;
+
+// Writes into out the conversions of the message text, each led by a TAB, and returns their
+// number. out needs at least twice the text's length plus one byte.
+int MakeParamTemplate(const char* text, char* out);
+
+// True when the format holds a conversion that writes through its argument (%n); such a
+// format must never reach the formatter.
+bool writesThroughArgument(std::string_view format);
+
+struct PrtEventType {
+    std::string strTemplate;
+    int32_t nFlags = 0;
+    int32_t nParams = 0;
+
+    // Fills the row from a caller's description; false, row unchanged, when the description
+    // has no text or its text no conversion.
+    bool SetFromEvent(const tagStdPrtEvent* event);
+};
+
+class EventTypeTable {
+  public:
+    static constexpr int32_t kSysEvnCount = 12;
+    // Numbers up to this one belong to the system types and the table file; registration
+    // hands out the numbers after it.
+    static constexpr int32_t kFixedEvnCount = 200;
+
+    // Starts again with the system types and rows up to number 200; the text of the table
+    // file (lines of number, TAB, message text) adds the user types.
+    void LoadEventTypes(std::string_view tableFileText);
+
+    // The record's journal number when its row matches the description, otherwise -1.
+    int32_t FindEventType(const tagStdPrtEvent* event) const;
+    // The new journal number (also written into a record whose number is 0), or 0 when the
+    // description is unusable.
+    int32_t RegisterEventType(tagStdPrtEvent* event);
+
+    // The row of journal number n; callers check n first.
+    const PrtEventType& row(int32_t n) const { return rows_[n - 1]; }
+    int32_t lastEvnNo() const { return lastEvnNo_; }
+    int32_t sysEvnCount() const { return nSysEvnCount_; }
+    int32_t loadedRowCount() const { return loadedRows_; }
+
+  private:
+    void applyTableLine(std::string_view line);
+
+    std::vector<PrtEventType> rows_;
+    int32_t nSysEvnCount_ = 0;
+    int32_t loadedRows_ = 0;
+    int32_t lastEvnNo_ = 0;
+};
+
+} // namespace std32

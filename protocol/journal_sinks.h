@@ -1,0 +1,39 @@
+// Where the journal's record lines go: the program's local journal and the suite's shared
+// journal, behind one interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace std32 {
+
+class PrtSink {
+  public:
+    virtual ~PrtSink() = default;
+    virtual bool Lock() = 0;
+    // Brings the sink up to date before a line is written.
+    virtual bool Prepare() = 0;
+    virtual bool WriteLine(const std::string& line) = 0;
+    virtual bool Unlock() = 0;
+    virtual std::int32_t SinkKind() const = 0;
+};
+
+// Appends the line, as its text-mode bytes, to the file with one open, one write and one
+// close; false when the file cannot be opened or the write fails.
+bool appendJournalLine(const char* path, const std::string& line);
+
+// The shared journal named by Path in section Options of protocol.ini.
+class PrtSharedSink : public PrtSink {
+  public:
+    bool Lock() override { return true; }
+    // Reads Path again, so that a changed setting takes effect with the next record.
+    bool Prepare() override;
+    bool WriteLine(const std::string& line) override;
+    bool Unlock() override;
+    std::int32_t SinkKind() const override { return 1; }
+
+  private:
+    std::string path_;
+};
+
+} // namespace std32

@@ -1,0 +1,51 @@
+// The reading side of the journal. It goes as far as checking that a journal can be opened;
+// no records are read back.
+#include "protocol/reader.h"
+
+#include "os/os.h"
+#include "std32.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// What a reader of records would fill; nothing fills it yet, so it is only released.
+struct ParseState {
+    char* text = nullptr;
+    int32_t position = 0;
+    int32_t lineStart = 0;
+    int32_t length = 0;
+};
+
+ParseState parseState;
+
+} // namespace
+
+namespace std32 {
+
+void resetParseState() {
+    if (parseState.text)
+        stdFree(parseState.text);
+    parseState = ParseState{};
+}
+
+} // namespace std32
+
+extern "C" {
+
+long stdPrtStartParsePrt(const char* name) {
+    std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");
+    if (!std32::os::canOpenForReading(path.c_str()))
+        return 0;
+    std32::resetParseState();
+    return 1;
+}
+
+// The event record is left as it is: there is no further event.
+long stdPrtGetNextEvent(tagStdPrtEvent*) {
+    std32::resetParseState();
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,104 @@
+#include "protocol/record_line.h"
+
+#include "core/path.h"
+
+#include <cstdio>
+
+namespace std32 {
+
+namespace {
+
+// One process-wide buffer, as every record is formatted and copied out before the next one.
+char formatBuffer[kFormatBufferSize];
+
+std::string withTrailingBackslash(std::string_view directory) {
+    std::string text(directory);
+    if (text.empty() || text.back() != '\\')
+        text += '\\';
+    return text;
+}
+
+std::string joined(const PathParts& parts) {
+    char path[kPathCapacity];
+    return makePath(path, sizeof path, parts) ? path : "";
+}
+
+} // namespace
+
+bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out) {
+    if (parameterTemplate.empty())
+        return false;
+    formatBuffer[0] = '\0';
+    va_list copy;
+    va_copy(copy, arguments);
+    int length = std::vsnprintf(formatBuffer, sizeof formatBuffer, parameterTemplate.c_str(), copy);
+    va_end(copy);
+    if (length < 0)
+        formatBuffer[0] = '\0';
+    out = formatBuffer;
+    return true;
+}
+
+std::string timestampText(const std::tm& time) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%02i:%02i:%02i %02i.%02i.%04i", time.tm_hour, time.tm_min,
+                  time.tm_sec, time.tm_mday, time.tm_mon + 1, time.tm_year + 1900);
+    return text;
+}
+
+std::string MakeTimestamp() {
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    return local ? timestampText(*local) : std::string();
+}
+
+std::string recordLine(int32_t sequence, int32_t number, std::string_view stamp,
+                       std::string_view parameters) {
+    char sequenceText[128];
+    char numberText[128];
+    std::snprintf(sequenceText, sizeof sequenceText, "%05i", static_cast<int>(sequence));
+    std::snprintf(numberText, sizeof numberText, "%03i", static_cast<int>(number));
+    std::string line;
+    line.reserve(32 + stamp.size() + parameters.size());
+    line.append("#").append(sequenceText).append("\tEvn=").append(numberText).append("\t");
+    line.append(stamp).append(parameters);
+    return line;
+}
+
+std::string diskBytes(std::string_view line) {
+    std::string bytes;
+    bytes.reserve(line.size() + 2);
+    for (char c : line) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    bytes += "\r\n";
+    return bytes;
+}
+
+std::string localJournalPath(std::string_view home, std::string_view programPath) {
+    if (programPath.empty())
+        return {};
+    std::string directory = withTrailingBackslash(home) + "tmp\\";
+    PathParts program = splitPath(programPath);
+    return joined({{}, directory, program.name, "prt"});
+}
+
+std::string sharedJournalPath(std::string_view setting, std::string_view home) {
+    PathParts parts = splitPath(setting);
+    if (setting.empty())
+        return {};
+    if (parts.drive.empty() && parts.directory.empty())
+        return joined({{}, withTrailingBackslash(home), parts.name, parts.extension});
+    return std::string(setting);
+}
+
+// Drive, folder and name are kept: all.prt and all.log share the lock file all.id.
+std::string lockFilePath(std::string_view journalPath) {
+    PathParts parts = splitPath(journalPath);
+    parts.extension = "id";
+    return joined(parts);
+}
+
+} // namespace std32

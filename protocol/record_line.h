@@ -1,0 +1,47 @@
+// The journal's record lines and the names of its files: everything of the writer that does
+// not touch the operating system.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace std32 {
+
+// The parameters of one record are formatted into a buffer of this size: longer parameter
+// parts are cut at it.
+constexpr std::size_t kFormatBufferSize = 65536;
+
+// Prints the arguments by the template into the formatting buffer and copies the result to
+// out, cut at the buffer. The caller's argument list is not advanced. False, out unchanged,
+// for an empty template.
+bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out);
+
+// "hh:mm:ss dd.mm.yyyy" of a broken-down local time.
+std::string timestampText(const std::tm& time);
+// The time stamp of the current local time.
+std::string MakeTimestamp();
+
+// "#" sequence, TAB, "Evn=" number, TAB, the stamp field ("ST=" and the stamp, or empty), and
+// the parameter part with its own TABs.
+std::string recordLine(int32_t sequence, int32_t number, std::string_view stamp,
+                       std::string_view parameters);
+
+// The bytes of the line as the run-time's text mode puts them on disk: each line feed
+// becomes CR LF, and the line ends with CR LF.
+std::string diskBytes(std::string_view line);
+
+// The local journal: "<home>\tmp\<program name>.prt"; empty when the program's path is empty
+// or the result would not fit in a path.
+std::string localJournalPath(std::string_view home, std::string_view programPath);
+
+// The shared journal named by the setting: empty for an empty value, a bare file name in the
+// home directory, any other value unchanged.
+std::string sharedJournalPath(std::string_view setting, std::string_view home);
+
+// The journal's path with the extension "id": the lock file beside it.
+std::string lockFilePath(std::string_view journalPath);
+
+} // namespace std32

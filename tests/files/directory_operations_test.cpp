@@ -1,0 +1,249 @@
+#include "files/scratch_folder.h"
+#include "files/tree_contents.h"
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::kFolderEntry;
+using test::TreeContents;
+using test::treeOf;
+
+// Three levels with files at every level, and an empty folder.
+const TreeContents kThreeLevels = {
+    {"top.txt", "top"},
+    {"first\\one.txt", "one"},
+    {"first\\second\\two.txt", "two"},
+    {"first\\second\\third\\three.dat", "three"},
+    {"first\\second\\third\\also.dat", "also"},
+    {"empty", kFolderEntry},
+};
+
+TreeContents withFolders(TreeContents files) {
+    files["first"] = kFolderEntry;
+    files["first\\second"] = kFolderEntry;
+    files["first\\second\\third"] = kFolderEntry;
+    return files;
+}
+
+void makeReadOnly(const std::string& path) {
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) << path;
+}
+
+// Holds a file open with no sharing at all, as a program that has it in use.
+class FileInUse {
+  public:
+    explicit FileInUse(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+    }
+    ~FileInUse() { CloseHandle(handle_); }
+    FileInUse(const FileInUse&) = delete;
+    FileInUse& operator=(const FileInUse&) = delete;
+
+  private:
+    HANDLE handle_;
+};
+
+std::vector<std::string> consoleLines;
+
+int recordConsoleLine(const char* line) {
+    consoleLines.emplace_back(line);
+    return 1;
+}
+
+class DirectoryOperations : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        consoleLines.clear();
+        stdSetConsoleHandler(recordConsoleLine);
+    }
+    void TearDown() override { stdSetConsoleHandler(nullptr); }
+
+    test::ScratchFolder folder_;
+    std::string source_ = folder_ / "source";
+    std::string target_ = folder_ / "target";
+};
+
+TEST_F(DirectoryOperations, CheckDirectoryFindsOrCreatesOneLevel) {
+    test::makeTree(folder_.path(), {{"present", kFolderEntry}, {"file.txt", "x"}});
+    struct Case {
+        std::string path;
+        int create;
+        int result;
+        bool existsAfter;
+    } cases[] = {
+        {folder_ / "present", 0, 1, true},   {folder_ / "present", 1, 1, true},
+        {folder_ / "present\\", 0, 1, true}, {folder_ / "missing", 0, 0, false},
+        {folder_ / "made", 1, 1, true},      {folder_ / "made with backslash\\", 1, 1, true},
+        {folder_ / "file.txt", 0, 0, false}, {folder_ / "file.txt", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stdCheckDirectory(c.path.c_str(), c.create), c.result) << c.path;
+        EXPECT_EQ(test::directoryExists(c.path), c.existsAfter) << c.path;
+    }
+    EXPECT_TRUE(consoleLines.empty());
+}
+
+TEST_F(DirectoryOperations, CheckDirectoryWithAMissingParentSaysSo) {
+    std::string path = folder_ / "no parent\\child";
+    EXPECT_EQ(stdCheckDirectory(path.c_str(), 1), 0);
+    EXPECT_FALSE(test::directoryExists(folder_ / "no parent"));
+    EXPECT_EQ(consoleLines, std::vector<std::string>{"\nCannot create directory '" + path + "'"});
+}
+
+TEST_F(DirectoryOperations, EmptyPathsTouchNothing) {
+    test::makeTree(source_, kThreeLevels);
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(source_.c_str()));
+    for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(stdDeleteDirectory(empty), 0);
+        EXPECT_EQ(stdMoveDirectory(empty, target_.c_str()), 0);
+        EXPECT_EQ(stdMoveDirectory(source_.c_str(), empty), 0);
+        EXPECT_EQ(stdCopyDirectory(empty, target_.c_str()), 0);
+        EXPECT_EQ(stdCopyDirectory(source_.c_str(), empty), 0);
+    }
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+    EXPECT_FALSE(test::directoryExists(target_));
+}
+
+TEST_F(DirectoryOperations, DeleteRemovesAWholeTree) {
+    for (const std::string& written : {source_, source_ + "\\"}) {
+        test::makeTree(source_, kThreeLevels);
+        EXPECT_EQ(stdDeleteDirectory(written.c_str()), 1) << written;
+        EXPECT_FALSE(test::directoryExists(source_)) << written;
+    }
+}
+
+TEST_F(DirectoryOperations, DeleteKeepsAReadOnlyFileAndThePathToIt) {
+    test::makeTree(source_, kThreeLevels);
+    makeReadOnly(source_ + "\\first\\second\\two.txt");
+    EXPECT_EQ(stdDeleteDirectory(source_.c_str()), 0);
+    EXPECT_EQ(treeOf(source_), (TreeContents{{"first", kFolderEntry},
+                                             {"first\\second", kFolderEntry},
+                                             {"first\\second\\two.txt", "two"}}));
+}
+
+TEST_F(DirectoryOperations, DeleteOfAMissingDirectoryFails) {
+    EXPECT_EQ(stdDeleteDirectory((folder_ / "missing").c_str()), 0);
+}
+
+TEST_F(DirectoryOperations, MoveCarriesTheTreeReadOnlyFilesIncluded) {
+    test::makeTree(source_, kThreeLevels);
+    makeReadOnly(source_ + "\\first\\one.txt");
+    EXPECT_EQ(stdMoveDirectory(source_.c_str(), (target_ + "\\").c_str()), 1);
+    EXPECT_FALSE(test::directoryExists(source_));
+    EXPECT_EQ(treeOf(target_), withFolders(kThreeLevels));
+    EXPECT_TRUE(test::isReadOnly(target_ + "\\first\\one.txt"));
+}
+
+TEST_F(DirectoryOperations, MoveNeverMergesIntoAnExistingDirectory) {
+    test::makeTree(source_, kThreeLevels);
+    test::makeTree(target_, {{"kept.txt", "kept"}});
+    EXPECT_EQ(stdMoveDirectory(source_.c_str(), target_.c_str()), 0);
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+    EXPECT_EQ(treeOf(target_), (TreeContents{{"kept.txt", "kept"}}));
+}
+
+// Written with and without a trailing backslash, source and target are the same directory.
+TEST_F(DirectoryOperations, MoveAndCopyOntoTheSamePathFail) {
+    test::makeTree(source_, kThreeLevels);
+    const std::string forms[] = {source_, source_ + "\\"};
+    for (const std::string& from : forms) {
+        for (const std::string& to : forms) {
+            EXPECT_EQ(stdMoveDirectory(from.c_str(), to.c_str()), 0) << from << " " << to;
+            EXPECT_EQ(stdCopyDirectory(from.c_str(), to.c_str()), 0) << from << " " << to;
+        }
+    }
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+}
+
+// The only test that waits for the source's removal to give up: about 2 seconds (2 more for
+// each folder level between the source and the file).
+TEST_F(DirectoryOperations, MoveLeavesAFileInUseInTheSource) {
+    test::makeTree(source_, kThreeLevels);
+    auto started = std::chrono::steady_clock::now();
+    {
+        FileInUse inUse(source_ + "\\top.txt");
+        EXPECT_EQ(stdMoveDirectory(source_.c_str(), target_.c_str()), 0);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
+    EXPECT_EQ(treeOf(source_), (TreeContents{{"top.txt", "top"}}));
+    TreeContents moved = withFolders(kThreeLevels);
+    moved.erase("top.txt");
+    EXPECT_EQ(treeOf(target_), moved);
+}
+
+TEST_F(DirectoryOperations, CopyMakesAnIdenticalTreeReadOnlyFilesIncluded) {
+    test::makeTree(source_, kThreeLevels);
+    makeReadOnly(source_ + "\\first\\second\\two.txt");
+    EXPECT_EQ(stdCopyDirectory((source_ + "\\").c_str(), target_.c_str()), 1);
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+    EXPECT_EQ(treeOf(target_), withFolders(kThreeLevels));
+    EXPECT_TRUE(test::isReadOnly(target_ + "\\first\\second\\two.txt"));
+}
+
+TEST_F(DirectoryOperations, CopyOntoAnExistingTargetOverwritesAndKeepsTheRest) {
+    test::makeTree(source_, kThreeLevels);
+    ASSERT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 1);
+    test::makeTree(target_, {{"first\\one.txt", "changed"}, {"first\\extra.txt", "extra"}});
+    int32_t errorsBefore = stdGetErrorCount();
+
+    EXPECT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 1);
+    TreeContents expected = withFolders(kThreeLevels);
+    expected["first\\extra.txt"] = "extra";
+    EXPECT_EQ(treeOf(target_), expected);
+    EXPECT_EQ(stdGetErrorCount(), errorsBefore);
+}
+
+// A folder in the existing target where a file's copy should go: the error is recorded, the
+// rest is copied and the target, which the copy did not create, stays.
+TEST_F(DirectoryOperations, AFailedFileCopyIsRecordedInTheErrorRing) {
+    test::makeTree(source_, kThreeLevels);
+    test::makeTree(target_, {{"top.txt", kFolderEntry}});
+    int32_t errorsBefore = stdGetErrorCount();
+
+    EXPECT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 0);
+    ASSERT_EQ(stdGetErrorCount(), errorsBefore + 1);
+    StdErrorInfo error{};
+    ASSERT_EQ(stdGetLastError(&error), 1);
+    EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
+    EXPECT_STREQ(error.text1, "");
+    EXPECT_STREQ(error.text2, "");
+    EXPECT_EQ(error.value1, 0);
+    EXPECT_EQ(error.value2, 0);
+    TreeContents expected = withFolders(kThreeLevels);
+    expected["top.txt"] = kFolderEntry;
+    EXPECT_EQ(treeOf(target_), expected);
+    EXPECT_TRUE(consoleLines.empty());
+}
+
+TEST_F(DirectoryOperations, AFailedCopyRemovesTheTargetItMade) {
+    test::makeTree(source_, kThreeLevels);
+    int32_t errorsBefore = stdGetErrorCount();
+    {
+        FileInUse inUse(source_ + "\\first\\second\\third\\also.dat");
+        EXPECT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 0);
+    }
+    EXPECT_FALSE(test::directoryExists(target_));
+    ASSERT_EQ(stdGetErrorCount(), errorsBefore + 1);
+    StdErrorInfo error{};
+    stdGetLastError(&error);
+    EXPECT_EQ(error.code, ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+}
+
+TEST_F(DirectoryOperations, CopyOfAMissingSourceFailsAndLeavesNoTarget) {
+    EXPECT_EQ(stdCopyDirectory((folder_ / "missing").c_str(), target_.c_str()), 0);
+    EXPECT_FALSE(test::directoryExists(target_));
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "std32.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The prefix's network drive: its letter is linked to a folder and given the type "network" in
+// HKLM\Software\Wine\Drives when the test prefix is made.
+constexpr char kNetworkDrive = 'N';
+// A letter with no drive behind it.
+constexpr char kMissingDrive = 'Q';
+
+std::string computerName() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    EXPECT_TRUE(GetComputerNameA(name, &size));
+    return name;
+}
+
+std::string drive(char letter, const std::string& rest) {
+    return std::string(1, letter) + ":" + rest;
+}
+
+// The result buffer of stdNetPathFromLocal, filled with a mark so that clearing shows.
+struct NetPath {
+    explicit NetPath(const std::string& local) {
+        std::memset(buffer, 'x', sizeof buffer);
+        buffer[sizeof buffer - 1] = '\0';
+        result = stdNetPathFromLocal(buffer, nullptr, local.c_str());
+    }
+    bool clearedFront() const {
+        for (int i = 0; i < 128; ++i)
+            if (buffer[i] != '\0')
+                return false;
+        return true;
+    }
+    char buffer[MAX_PATH];
+    int result;
+};
+
+TEST(DirectoryInfo, TellsThisMachineFromAnotherOne) {
+    std::string computer = computerName();
+    std::string otherCase = computer;
+    CharLowerA(otherCase.data());
+    struct Case {
+        std::string path;
+        int location;
+    } cases[] = {
+        {"C:\\windows", STD_LOCATION_THIS_MACHINE},
+        {"c:", STD_LOCATION_THIS_MACHINE},
+        {drive(kNetworkDrive, "\\batch"), STD_LOCATION_OTHER_MACHINE},
+        {drive(kMissingDrive, "\\batch"), STD_LOCATION_UNKNOWN},
+        {"\\\\" + computer + "\\share\\batch", STD_LOCATION_THIS_MACHINE},
+        {"\\\\" + computer, STD_LOCATION_THIS_MACHINE},
+        {"\\\\" + computer + "2\\share", STD_LOCATION_OTHER_MACHINE},
+        {"\\\\" + otherCase + "\\share", STD_LOCATION_OTHER_MACHINE},
+        {"\\\\archive-server\\share", STD_LOCATION_OTHER_MACHINE},
+        {"data\\batch", STD_LOCATION_UNKNOWN},
+        {"\\data\\batch", STD_LOCATION_UNKNOWN},
+        {"C", STD_LOCATION_UNKNOWN},
+        {"", STD_LOCATION_UNKNOWN},
+    };
+    ASSERT_NE(computer, otherCase) << "the test needs a computer name with letters";
+    for (const Case& c : cases)
+        EXPECT_EQ(stdGetDirectoryInfo(c.path.c_str()), c.location) << c.path;
+    EXPECT_EQ(stdGetDirectoryInfo(nullptr), STD_LOCATION_UNKNOWN);
+}
+
+TEST(NetPath, NetworkPathsStayAsTheyAre) {
+    NetPath path("\\\\archive-server\\share\\batch\\a.tif");
+    EXPECT_EQ(path.result, 1);
+    EXPECT_STREQ(path.buffer, "\\\\archive-server\\share\\batch\\a.tif");
+}
+
+TEST(NetPath, AFixedDriveIsSharedUnderItsLetter) {
+    std::string share = "\\\\" + computerName() + "\\C";
+    for (const char* local : {"C:\\data\\in\\page.tif", "c:\\data\\in\\page.tif"}) {
+        NetPath path(local);
+        EXPECT_EQ(path.result, 1) << local;
+        EXPECT_EQ(path.buffer, share + "\\data\\in\\page.tif") << local;
+    }
+}
+
+TEST(NetPath, ARelativePathIsTakenFromTheHomeDirectory) {
+    std::string home = stdGetHomeDirectory();
+    ASSERT_EQ(GetDriveTypeA(drive(home[0], "\\").c_str()), static_cast<UINT>(DRIVE_FIXED)) << home;
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
+    std::string expected =
+        "\\\\" + computerName() + "\\" + letter + home.substr(2) + "\\in\\page.tif";
+    NetPath path("in\\page.tif");
+    EXPECT_EQ(path.result, 1);
+    EXPECT_EQ(path.buffer, expected);
+}
+
+TEST(NetPath, APathTooLongForTheBufferIsNotProduced) {
+    // Fits as a local path, but not with the share in front.
+    NetPath path("C:\\" + std::string(255, 'a'));
+    EXPECT_EQ(path.result, 0);
+    EXPECT_STREQ(path.buffer, "");
+}
+
+// The user's record of persistent connections is shared by the whole prefix.
+class SerialNetPath : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        forget(kNetworkDrive);
+        forget(kMissingDrive);
+    }
+
+    static std::string keyOf(char letter) { return std::string("Network\\Persistent\\") + letter; }
+    static void record(char letter, const std::string& remotePath) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyOf(letter).c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExA(key, "RemotePath", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(remotePath.c_str()),
+                                 static_cast<DWORD>(remotePath.size() + 1)),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    static void forget(char letter) { RegDeleteKeyA(HKEY_CURRENT_USER, keyOf(letter).c_str()); }
+};
+
+TEST_F(SerialNetPath, ANetworkDriveTakesItsRecordedConnection) {
+    ASSERT_EQ(GetDriveTypeA(drive(kNetworkDrive, "\\").c_str()), static_cast<UINT>(DRIVE_REMOTE))
+        << "the prefix lacks its network drive; remove the build's wineprefix to remake it";
+    record(kNetworkDrive, "\\\\srv\\archive");
+    for (const std::string& local : {drive(kNetworkDrive, "\\batch\\a.tif"),
+                                     drive(kNetworkDrive + ('a' - 'A'), "\\batch\\a.tif")}) {
+        NetPath path(local);
+        EXPECT_EQ(path.result, 1) << local;
+        EXPECT_STREQ(path.buffer, "\\\\srv\\archive\\batch\\a.tif") << local;
+    }
+}
+
+TEST_F(SerialNetPath, ANetworkDriveWithoutAConnectionGivesNothing) {
+    forget(kNetworkDrive);
+    NetPath path(drive(kNetworkDrive, "\\batch\\a.tif"));
+    EXPECT_EQ(path.result, 0);
+    EXPECT_TRUE(path.clearedFront());
+}
+
+// Any drive that is not a fixed one is looked up, even one that is not there.
+TEST_F(SerialNetPath, AnyDriveButAFixedOneIsLookedUp) {
+    record(kMissingDrive, "\\\\srv\\scans");
+    NetPath path(drive(kMissingDrive, "\\x.tif"));
+    EXPECT_EQ(path.result, 1);
+    EXPECT_STREQ(path.buffer, "\\\\srv\\scans\\x.tif");
+}
+
+} // namespace

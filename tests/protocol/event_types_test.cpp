@@ -1,0 +1,164 @@
+#include "protocol/event_types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using std32::EventTypeTable;
+
+struct TemplateCase {
+    const char* text;
+    const char* parameterTemplate;
+    int conversions;
+};
+
+TEST(ParamTemplate, KeepsOnlyTheConversionsEachLedByATab) {
+    const TemplateCase cases[] = {
+        {"%s%s", "\t%s\t%s", 2},
+        {"Готово", "", 0},
+        {"%x items", "\t%x i", 1},
+        {"На машине %s подсистема - %s %s, пользователь - %s", "\t%s\t%s\t%s\t%s", 4},
+        {"номер %03i(%i параметров) - \"%s\"", "\t%03i\t%i\t%s", 3},
+        {"%ld и %d", "\t%ld\t%d", 2},
+        {"", "", 0},
+    };
+    for (const TemplateCase& c : cases) {
+        std::string text = c.text;
+        std::vector<char> out(2 * text.size() + 1, '?');
+        EXPECT_EQ(std32::MakeParamTemplate(c.text, out.data()), c.conversions) << c.text;
+        EXPECT_STREQ(out.data(), c.parameterTemplate) << c.text;
+    }
+}
+
+TEST(ParamTemplate, ConversionsThatWriteThroughAnArgumentAreFound) {
+    EXPECT_TRUE(std32::writesThroughArgument("\t%n"));
+    EXPECT_TRUE(std32::writesThroughArgument("\t%s\t%-08hn"));
+    EXPECT_TRUE(std32::writesThroughArgument("\t%5$n"));
+    EXPECT_TRUE(std32::writesThroughArgument("\t%I64n"));
+    EXPECT_FALSE(std32::writesThroughArgument("\t%s\t%i name"));
+    EXPECT_FALSE(std32::writesThroughArgument("100%% n"));
+    EXPECT_FALSE(std32::writesThroughArgument("\t%"));
+}
+
+TEST(EventTypeRow, AnUnusableDescriptionLeavesTheRowUnchanged) {
+    std32::PrtEventType row{"\t%s", 7, 1};
+    tagStdPrtEvent noText{nullptr, 7, 0, 0};
+    tagStdPrtEvent empty{"", 7, 0, 0};
+    tagStdPrtEvent noConversion{"Готово", 7, 0, 0};
+    EXPECT_FALSE(row.SetFromEvent(nullptr));
+    EXPECT_FALSE(row.SetFromEvent(&noText));
+    EXPECT_FALSE(row.SetFromEvent(&empty));
+    EXPECT_FALSE(row.SetFromEvent(&noConversion));
+    EXPECT_EQ(row.strTemplate, "\t%s");
+    EXPECT_EQ(row.nFlags, 7);
+    EXPECT_EQ(row.nParams, 1);
+}
+
+TEST(EventTypeTable, StartsWithTheSystemTypesAndTwoHundredRows) {
+    EventTypeTable table;
+    table.LoadEventTypes("");
+    struct Row {
+        int number;
+        const char* parameterTemplate;
+        int flags;
+        int params;
+    } const rows[] = {
+        {1, "\t%03i\t%i\t%s", 7, 3},    {2, "\t%s", 0, 1},
+        {3, "\t%s\t%s\t%s\t%s", 7, 4},  {10, "\t%s\t%s\t%s\t%s", 7, 4},
+        {11, "\t%s\t%s\t%s\t%s", 7, 4}, {12, "\t%s\t%s\t%s\t%s\t%s", 7, 5},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(table.row(r.number).strTemplate, r.parameterTemplate) << r.number;
+        EXPECT_EQ(table.row(r.number).nFlags, r.flags) << r.number;
+        EXPECT_EQ(table.row(r.number).nParams, r.params) << r.number;
+    }
+    for (int number : {4, 9, 13, 200}) {
+        EXPECT_EQ(table.row(number).strTemplate, "") << number;
+        EXPECT_EQ(table.row(number).nFlags, 0) << number;
+    }
+    EXPECT_EQ(table.sysEvnCount(), 12);
+    EXPECT_EQ(table.lastEvnNo(), 200);
+}
+
+TEST(EventTypeTable, TheTableFileDefinesNumbersOneToTwoHundred) {
+    EventTypeTable table;
+    table.LoadEventTypes("15\tПользователь %s вошел в систему\n"
+                         "250\tx %s\n"
+                         "0\tzero %s\n"
+                         "no tab at all %s\n"
+                         "20\ta %s\tb %s\n"
+                         "30\tnothing to print\n"
+                         "40\tcount %n of %s\n"
+                         "41\tfirst %s\n"
+                         "41\tsecond %s %i\n"
+                         "7\treserved %s");
+    EXPECT_EQ(table.row(15).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(15).nFlags, 7);
+    EXPECT_EQ(table.row(15).nParams, 1);
+    EXPECT_EQ(table.row(20).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(30).strTemplate, "");
+    EXPECT_EQ(table.row(30).nFlags, 7);
+    EXPECT_EQ(table.row(40).strTemplate, "") << "a conversion writing through its argument";
+    EXPECT_EQ(table.row(40).nFlags, 0);
+    EXPECT_EQ(table.row(41).strTemplate, "\t%s\t%i");
+    EXPECT_EQ(table.row(7).strTemplate, "\t%s");
+    EXPECT_EQ(table.loadedRowCount(), 6);
+    EXPECT_EQ(table.lastEvnNo(), 200);
+}
+
+TEST(EventTypeTable, EmptyLinesDefineNothing) {
+    EventTypeTable table;
+    table.LoadEventTypes("16\tone %s\n\n17\ttwo %s %s\n");
+    EXPECT_EQ(table.row(16).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(17).strTemplate, "\t%s\t%s");
+}
+
+TEST(EventTypeTable, RegistrationHandsOutNewNumbersAndWritesBackOnlyAZero) {
+    EventTypeTable table;
+    table.LoadEventTypes("15\tПользователь %s вошел в систему\n");
+
+    tagStdPrtEvent fresh{"Документ %s", 7, 0, 0};
+    EXPECT_EQ(table.FindEventType(&fresh), -1);
+    EXPECT_EQ(table.RegisterEventType(&fresh), 201);
+    EXPECT_EQ(fresh.nEvnNo, 201);
+    EXPECT_EQ(table.FindEventType(&fresh), 201);
+    EXPECT_EQ(table.row(201).strTemplate, "\t%s");
+
+    tagStdPrtEvent sameTemplate{"Пользователь %s вошел", 7, 15, 0};
+    EXPECT_EQ(table.FindEventType(&sameTemplate), 15);
+
+    tagStdPrtEvent otherText{"%s и %s", 7, 15, 0};
+    tagStdPrtEvent otherFlags{"Пользователь %s вошел", 0, 15, 0};
+    EXPECT_EQ(table.FindEventType(&otherText), -1);
+    EXPECT_EQ(table.FindEventType(&otherFlags), -1);
+    EXPECT_EQ(table.RegisterEventType(&otherText), 202);
+    EXPECT_EQ(table.RegisterEventType(&otherText), 203);
+    EXPECT_EQ(otherText.nEvnNo, 15);
+
+    for (int32_t number : {-3, 300}) {
+        tagStdPrtEvent outside{"x %s", 7, number, 0};
+        EXPECT_EQ(table.FindEventType(&outside), -1) << number;
+        EXPECT_EQ(table.RegisterEventType(&outside), number < 0 ? 204 : 205) << number;
+        EXPECT_EQ(outside.nEvnNo, number);
+    }
+
+    tagStdPrtEvent unusable{"Готово", 7, 0, 0};
+    EXPECT_EQ(table.RegisterEventType(&unusable), 0);
+    EXPECT_EQ(unusable.nEvnNo, 0);
+    EXPECT_EQ(table.lastEvnNo(), 205);
+}
+
+TEST(EventTypeTable, LoadingAgainForgetsRegisteredTypes) {
+    EventTypeTable table;
+    table.LoadEventTypes("");
+    tagStdPrtEvent event{"%s", 7, 0, 0};
+    table.RegisterEventType(&event);
+    table.LoadEventTypes("");
+    EXPECT_EQ(table.lastEvnNo(), 200);
+    EXPECT_EQ(table.FindEventType(&event), -1);
+}
+
+} // namespace

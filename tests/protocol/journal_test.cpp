@@ -1,0 +1,290 @@
+// The journal as a program of the suite sees it: host processes in a fresh suite folder write
+// records, the tests read the journal files they leave.
+#include "std32.h"
+#include "support/suite_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// "Начало" and "Завершение" in code page 1251.
+const std::string kStartWord = "\xcd\xe0\xf7\xe0\xeb\xee";
+const std::string kEndWord = "\xc7\xe0\xe2\xe5\xf0\xf8\xe5\xed\xe8\xe5";
+
+std::string computerName() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    GetComputerNameA(name, &size);
+    return name;
+}
+
+// The lines of a journal file; every line must end with CR LF.
+std::vector<std::string> linesOf(const std::string& path) {
+    std::string content = test::readFile(path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(content.substr(start, end - start));
+    EXPECT_EQ(start, content.size()) << "unfinished line in " << path;
+    return lines;
+}
+
+std::vector<std::string> withoutStamps(std::vector<std::string> lines) {
+    static const std::regex stamp("\tST=\\d\\d:\\d\\d:\\d\\d \\d\\d\\.\\d\\d\\.\\d{4}\t");
+    for (std::string& line : lines)
+        line = std::regex_replace(line, stamp, "\tST=<stamp>\t");
+    return lines;
+}
+
+class Journal : public ::testing::Test {
+  protected:
+    void setOptions(const std::string& options) {
+        test::writeFile(suite_.config() + "\\protocol.ini", "[Options]\r\n" + options);
+    }
+    std::string localJournal() const { return suite_.program() + "\\tmp\\scan.prt"; }
+    std::vector<std::string> localLines() const { return withoutStamps(linesOf(localJournal())); }
+    test::ProcessResult run(const std::vector<std::string>& verbs) const {
+        test::ProcessResult result = suite_.run(verbs);
+        EXPECT_EQ(result.exitCode, 0u) << result.output;
+        return result;
+    }
+
+    test::SuiteFolder suite_;
+};
+
+TEST_F(Journal, RecordsAreNumberedFromZeroAndLaidOutByTheirType) {
+    run({"load",   "sysprt", "2",        "ping",       "start", "oper1",     "scan.exe",
+         "sysprt", "7",      "reserved", "sysprtlist", "2",     "passed on", "sysprt4",
+         "10",     "a",      "b",        "c",          "d",     "unload"});
+    std::vector<std::string> expected = {
+        "#00000\tEvn=002\t\tping",
+        "#00001\tEvn=003\tST=<stamp>\t" + kStartWord + "\t" + computerName() + "\tscan.exe\toper1",
+        "#00002\tEvn=002\t\tpassed on",
+        "#00003\tEvn=010\tST=<stamp>\ta\tb\tc\td",
+    };
+    EXPECT_EQ(localLines(), expected);
+}
+
+TEST_F(Journal, TheStampIsTheLocalTime) {
+    run({"load", "start", "u", "p", "unload"});
+    std::vector<std::string> lines = linesOf(localJournal());
+    ASSERT_EQ(lines.size(), 1u);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char date[16];
+    wsprintfA(date, "%02u.%02u.%04u\t", now.wDay, now.wMonth, now.wYear);
+    EXPECT_NE(lines[0].find(date), std::string::npos) << lines[0];
+}
+
+TEST_F(Journal, NothingIsWrittenWithoutStdLoad) {
+    test::ProcessResult before = run({"sysprt", "2", "x", "start", "u", "p"});
+    EXPECT_EQ(test::valueOf(before.output, "sysprt"), "1");
+    EXPECT_FALSE(test::fileExists(localJournal()));
+
+    test::ProcessResult after = run({"load", "unload", "sysprt", "2", "x", "prtnull"});
+    EXPECT_EQ(test::valueOf(after.output, "sysprt"), "1");
+    EXPECT_EQ(test::valueOf(after.output, "prt"), "1");
+    EXPECT_TRUE(test::fileExists(localJournal())) << "StdLoad opens the local journal";
+    EXPECT_EQ(test::readFile(localJournal()), "");
+}
+
+TEST_F(Journal, NumbersOutsideTheTableAreErrorsAndReservedOnesPrintNothing) {
+    test::ProcessResult result =
+        run({"load", "errorcount", "sysprt", "5", "x", "errorcount", "sysprt", "0", "x",
+             "errorcount", "lasterror", "sysprt", "201", "x", "errorcount", "prtnull", "unload"});
+    int before = std::stoi(test::valueOf(result.output, "errorcount", 1));
+    EXPECT_EQ(std::stoi(test::valueOf(result.output, "errorcount", 2)), before);
+    EXPECT_EQ(std::stoi(test::valueOf(result.output, "errorcount", 3)), before + 1);
+    EXPECT_EQ(std::stoi(test::valueOf(result.output, "errorcount", 4)), before + 2);
+    EXPECT_EQ(test::valueOf(result.output, "lasterror"),
+              "1|EvnNo<0 || EvnNo > (nSysEvnCount+1)|std32/protocol/journal.cpp|172|0");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(test::valueOf(result.output, "sysprt", i), "1");
+    EXPECT_EQ(test::readFile(localJournal()), "");
+}
+
+TEST_F(Journal, SharedJournalIsWhereThePathSettingSays) {
+    CreateDirectoryA((suite_.root() + "\\shared").c_str(), nullptr);
+    std::string full = suite_.root() + "\\shared\\all.prt";
+    std::string bare = suite_.program() + "\\all.prt";
+
+    setOptions("Path=\r\n");
+    run({"load", "sysprt", "2", "empty", "unload"});
+    EXPECT_FALSE(test::fileExists(bare));
+
+    setOptions("Path=all.prt\r\n");
+    run({"load", "sysprt", "2", "bare", "unload"});
+    EXPECT_EQ(linesOf(bare), std::vector<std::string>{"#00000\tEvn=002\t\tbare"});
+
+    setOptions("Path=" + full + "\r\n");
+    run({"load", "sysprt", "2", "full", "unload"});
+    EXPECT_EQ(linesOf(full), std::vector<std::string>{"#00000\tEvn=002\t\tfull"});
+
+    EXPECT_EQ(linesOf(localJournal()),
+              (std::vector<std::string>{"#00000\tEvn=002\t\tempty", "#00000\tEvn=002\t\tbare",
+                                        "#00000\tEvn=002\t\tfull"}));
+}
+
+TEST_F(Journal, AChangedPathSettingRedirectsTheNextRecord) {
+    setOptions("Path=first.prt\r\n");
+    run({"load", "sysprt", "2", "one", "setprofile", "second.prt", "protocol.ini", "Options",
+         "Path", "0", "sysprt", "2", "two", "unload"});
+    EXPECT_EQ(linesOf(suite_.program() + "\\first.prt"),
+              std::vector<std::string>{"#00000\tEvn=002\t\tone"});
+    EXPECT_EQ(linesOf(suite_.program() + "\\second.prt"),
+              std::vector<std::string>{"#00001\tEvn=002\t\ttwo"});
+}
+
+// Another program holding the shared journal costs the record about 1.2 s; it then reaches
+// only the local journal.
+TEST_F(Journal, ASharedJournalHeldByAnotherProgramIsSkipped) {
+    setOptions("Path=all.prt\r\n");
+    std::string shared = suite_.program() + "\\all.prt";
+    HANDLE held = CreateFileA(shared.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    run({"load", "sysprt", "2", "held", "unload"});
+    CloseHandle(held);
+    EXPECT_EQ(test::readFile(shared), "");
+    EXPECT_EQ(linesOf(localJournal()), std::vector<std::string>{"#00000\tEvn=002\t\theld"});
+}
+
+TEST_F(Journal, TypesComeFromTheTableFileAndFromRegistration) {
+    std::string table = suite_.config() + "\\events.txt";
+    test::writeFile(table, "15\tПользователь %s вошел в систему\r\n"
+                           "20\ta %s\tb %s\r\n"
+                           "30\tнет параметров\r\n"
+                           "40\tcount %n of %s\r\n"
+                           "250\tx %s\r\n");
+    setOptions("EvnTablePath=" + table + "\r\n");
+    test::ProcessResult result =
+        run({"load",        "sysprt", "15",    "oper1",    "sysprt2", "20",   "a",       "b",
+             "sysprt",      "30",     "x",     "sysprt",   "40",      "x",    "event",   "fresh",
+             "Document %s", "7",      "0",     "prt",      "fresh",   "d1",   "prt",     "fresh",
+             "d2",          "event",  "other", "other %s", "0",       "15",   "prt",     "other",
+             "o1",          "prt",    "other", "o2",       "event",   "same", "User %s", "7",
+             "15",          "prt",    "same",  "u1",       "unload"});
+    EXPECT_EQ(test::valueOf(result.output, "prt", 1), "1 evnno=201");
+    EXPECT_EQ(test::valueOf(result.output, "prt", 2), "1 evnno=201");
+    EXPECT_EQ(test::valueOf(result.output, "prt", 3), "1 evnno=15");
+    EXPECT_EQ(test::valueOf(result.output, "prt", 4), "1 evnno=15");
+    EXPECT_EQ(test::valueOf(result.output, "prt", 5), "1 evnno=15");
+    std::vector<std::string> expected = {
+        "#00000\tEvn=015\tST=<stamp>\toper1",
+        "#00001\tEvn=020\tST=<stamp>\ta",
+        "#00002\tEvn=201\tST=<stamp>\td1",
+        "#00003\tEvn=201\tST=<stamp>\td2",
+        "#00004\tEvn=202\t\to1",
+        "#00005\tEvn=203\t\to2",
+        "#00006\tEvn=015\tST=<stamp>\tu1",
+    };
+    EXPECT_EQ(localLines(), expected);
+}
+
+TEST_F(Journal, ASecondStdLoadStartsANewJournal) {
+    run({"load", "event", "fresh", "Document %s", "7", "0", "prt", "fresh", "d1", "load", "event",
+         "again", "Document %s", "7", "0", "prt", "again", "d2", "unload"});
+    EXPECT_EQ(localLines(), (std::vector<std::string>{"#00000\tEvn=201\tST=<stamp>\td1",
+                                                      "#00000\tEvn=201\tST=<stamp>\td2"}));
+}
+
+TEST_F(Journal, TransactionsMarkTheirStartAndEnd) {
+    struct Case {
+        std::vector<std::string> verbs;
+        std::vector<std::string> results;
+        std::vector<std::string> phases;
+    } const cases[] = {
+        {{"start", "start", "end", "end", "end"},
+         {"start=1", "start=1", "end=1", "end=1", "end=0"},
+         {kStartWord, kStartWord, kEndWord, kEndWord}},
+        {{"start", "rollback", "end"}, {"start=1", "rollback=1", "end=0"}, {kStartWord}},
+        {{"rollback", "end", "start", "end"},
+         {"rollback=0", "end=0", "start=1", "end=1"},
+         {kStartWord, kEndWord}},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(localJournal().c_str());
+        std::vector<std::string> verbs = {"load"};
+        for (const std::string& verb : c.verbs) {
+            verbs.push_back(verb);
+            if (verb != "rollback") {
+                verbs.push_back("oper1");
+                verbs.push_back("scan.exe");
+            }
+        }
+        verbs.push_back("unload");
+        test::ProcessResult result = run(verbs);
+        std::vector<std::string> results;
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("StdLoad", 0) != 0)
+                results.push_back(line);
+        }
+        EXPECT_EQ(results, c.results);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < c.phases.size(); ++i) {
+            char sequence[8];
+            wsprintfA(sequence, "#%05u", static_cast<unsigned>(i));
+            expected.push_back(std::string(sequence) + "\tEvn=003\tST=<stamp>\t" + c.phases[i] +
+                               "\t" + computerName() + "\tscan.exe\toper1");
+        }
+        EXPECT_EQ(localLines(), expected);
+    }
+}
+
+TEST_F(Journal, TheReaderOpensJournalsButDeliversNoEvents) {
+    test::ProcessResult result =
+        run({"load", "parse", "tmp\\scan.prt", "sysprt", "2", "x", "parse", "tmp\\scan.prt",
+             "parse", "tmp\\none.prt", "nextevent", "unload"});
+    EXPECT_EQ(test::valueOf(result.output, "parse", 1), "1") << "StdLoad made the journal";
+    EXPECT_EQ(test::valueOf(result.output, "parse", 2), "1");
+    EXPECT_EQ(test::valueOf(result.output, "parse", 3), "0");
+    EXPECT_EQ(test::valueOf(result.output, "nextevent"), "0 untouched 3 77 5");
+}
+
+// Several programs append to one shared journal at once: every record arrives once and whole,
+// in the shared journal and in the local journal they share as well.
+TEST_F(Journal, ProgramsWritingAtOnceNeverSplitOrOverwriteEachOthersLines) {
+    setOptions("Path=all.prt\r\n");
+    constexpr int kPrograms = 4;
+    constexpr int kRecords = 150;
+    const std::string padding(300, 'x');
+    std::vector<std::thread> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        programs.emplace_back([this, p, &padding] {
+            run({"load", "sysprtmany", "p" + std::to_string(p), std::to_string(kRecords),
+                 std::to_string(padding.size()), "unload"});
+        });
+    }
+    for (std::thread& program : programs)
+        program.join();
+
+    std::map<std::string, int> expected;
+    for (int p = 0; p < kPrograms; ++p) {
+        for (int i = 0; i < kRecords; ++i) {
+            char sequence[8];
+            wsprintfA(sequence, "#%05u", static_cast<unsigned>(i));
+            expected[std::string(sequence) + "\tEvn=002\t\tp" + std::to_string(p) + "-" +
+                     std::to_string(i) + "-" + padding] = 1;
+        }
+    }
+    for (const std::string& journal : {suite_.program() + "\\all.prt", localJournal()}) {
+        std::map<std::string, int> found;
+        for (const std::string& line : linesOf(journal))
+            ++found[line];
+        EXPECT_EQ(found.size(), expected.size()) << journal;
+        EXPECT_TRUE(found == expected) << journal;
+    }
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Host verbs of the protocol journal. The print functions are reached through their MSVC
+// names for the variadic forms and their GCC names for the forms taking an argument list, so
+// that both kinds of export are used.
+#include "hosts/host.h"
+
+#include <cstdarg>
+#include <map>
+#include <string>
+
+namespace {
+
+using host::Args;
+using host::fn;
+using host::print;
+using host::text;
+
+struct PrtEvent {
+    const char* pszText;
+    int nFlags;
+    int nEvnNo;
+    int nReserved;
+};
+
+using SysPrt = long (*)(long, ...);
+using SysPrtList = long (*)(long, char*&);
+using Prt = long (*)(PrtEvent*, ...);
+
+SysPrt sysPrt() {
+    return fn<SysPrt>("?stdSysPrt@@YAJJZZ");
+}
+
+// A caller's own variadic function passing its arguments on.
+long sysPrtPassingOn(long number, ...) {
+    va_list arguments;
+    va_start(arguments, number);
+    long result = fn<SysPrtList>("_Z9stdSysPrtlRPc")(number, arguments);
+    va_end(arguments);
+    return result;
+}
+
+// Event descriptions live for the whole run, so that numbers written back are kept.
+std::map<std::string, PrtEvent>& events() {
+    static std::map<std::string, PrtEvent> table;
+    return table;
+}
+std::map<std::string, std::string>& eventTexts() {
+    static std::map<std::string, std::string> table;
+    return table;
+}
+
+const host::Verb sysPrint("sysprt", 2, [](const Args& args) {
+    print("sysprt=", sysPrt()(std::stol(args[0]), args[1].c_str()));
+});
+const host::Verb sysPrintTwo("sysprt2", 3, [](const Args& args) {
+    print("sysprt=", sysPrt()(std::stol(args[0]), args[1].c_str(), args[2].c_str()));
+});
+const host::Verb sysPrintFour("sysprt4", 5, [](const Args& args) {
+    print("sysprt=", sysPrt()(std::stol(args[0]), args[1].c_str(), args[2].c_str(), args[3].c_str(),
+                              args[4].c_str()));
+});
+const host::Verb sysPrintList("sysprtlist", 2, [](const Args& args) {
+    print("sysprt=", sysPrtPassingOn(std::stol(args[0]), args[1].c_str()));
+});
+// Writes count records of type 2, each "<tag>-<i>-<padding>", with padding characters.
+const host::Verb sysPrintMany("sysprtmany", 3, [](const Args& args) {
+    int count = std::stoi(args[1]);
+    std::string padding(std::stoul(args[2]), 'x');
+    for (int i = 0; i < count; ++i)
+        sysPrt()(2, (args[0] + "-" + std::to_string(i) + "-" + padding).c_str());
+    print("sysprtmany done");
+});
+
+// Defines the named description: text, flags, journal number.
+const host::Verb defineEvent("event", 4, [](const Args& args) {
+    eventTexts()[args[0]] = args[1];
+    events()[args[0]] = {eventTexts()[args[0]].c_str(), std::stoi(args[2]), std::stoi(args[3]), 0};
+});
+const host::Verb printEvent("prt", 2, [](const Args& args) {
+    PrtEvent& event = events()[args[0]];
+    long result = fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ")(&event, args[1].c_str());
+    print("prt=", result, " evnno=", event.nEvnNo);
+});
+const host::Verb printNullEvent("prtnull", 0, [](const Args&) {
+    print("prt=", fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ")(nullptr, "x"));
+});
+
+const host::Verb startTransaction("start", 2, [](const Args& args) {
+    print("start=", fn<long (*)(const char*, const char*)>("stdPrtStartTransaction")(
+                        text(args[0]), text(args[1])));
+});
+const host::Verb endTransaction("end", 2, [](const Args& args) {
+    print("end=", fn<long (*)(const char*, const char*)>("stdPrtEndTransaction")(text(args[0]),
+                                                                                 text(args[1])));
+});
+const host::Verb rollback("rollback", 0, [](const Args&) {
+    print("rollback=", fn<long (*)()>("stdPrtRollback")());
+});
+
+const host::Verb errorCount("errorcount", 0, [](const Args&) {
+    print("errorcount=", fn<int (*)()>("stdGetErrorCount")());
+});
+// The latest error-ring entry: code, both texts and both numbers, separated by "|".
+const host::Verb lastError("lasterror", 0, [](const Args&) {
+    struct {
+        int code;
+        char text1[128];
+        char text2[128];
+        int value1;
+        int value2;
+    } info{};
+    fn<int (*)(void*)>("stdGetLastError")(&info);
+    print("lasterror=", info.code, "|", info.text1, "|", info.text2, "|", info.value1, "|",
+          info.value2);
+});
+
+const host::Verb startParse("parse", 1, [](const Args& args) {
+    print("parse=", fn<long (*)(const char*)>("stdPrtStartParsePrt")(text(args[0])));
+});
+const host::Verb nextEvent("nextevent", 0, [](const Args&) {
+    PrtEvent event{"untouched", 3, 77, 5};
+    long result = fn<long (*)(PrtEvent*)>("stdPrtGetNextEvent")(&event);
+    print("nextevent=", result, " ", event.pszText, " ", event.nFlags, " ", event.nEvnNo, " ",
+          event.nReserved);
+});
+
+} // namespace
