@@ -3,14 +3,11 @@
 // The goal: compression at most 3 times as slow as the scan.
 #include "image/layout_compressor.h"
 #include "image/layout_file.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -39,39 +36,13 @@ void scanTypicalBlock(benchmark::State& state) {
 }
 BENCHMARK(scanTypicalBlock)->Repetitions(7);
 
-// Keeps the fastest repetition of every benchmark for the ratio printed at the end: the
-// fastest is the one least disturbed by whatever else the machine was doing.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            double& fastest = nanoseconds[run.run_name.function_name];
-            double time = run.GetAdjustedRealTime();
-            fastest = fastest == 0 ? time : std::min(fastest, time);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double compress = reporter.nanoseconds["compressTypicalBlock"];
-    double scan = reporter.nanoseconds["scanTypicalBlock"];
-    if (compress > 0 && scan > 0) {
-        double ratio = compress / scan;
-        std::printf("compression / memchr scan of the typical block: %.2f (goal: at most 3)%s\n",
-                    ratio, ratio <= 3 ? "" : "  GOAL MISSED");
-    }
-#ifndef __OPTIMIZE__
-    std::printf("unoptimised build: judge the ratio in a Release build\n");
-#endif
+    bench::RatioReporter reporter;
+    bench::runInterleaved(argc, argv, reporter);
+    reporter.printRatio("compression / memchr scan of the typical block", "compressTypicalBlock",
+                        "scanTypicalBlock", false, 3);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The table conversions against the C library's iconv on 1 MiB of mixed Russian and English
 // text in code page 1251: ANSI to ASCII (iconv: CP1251 to CP866, the same alphabet move) and
 // ANSI to UTF-16 (iconv: CP1251 to UTF-16LE). The goal: each at least 3 times as fast as iconv.
+#include "ratio_reporter.h"
 #include "std32.h"
 
 #include <benchmark/benchmark.h>
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -90,39 +90,15 @@ void iconvAnsiToUnicode(benchmark::State& state) {
 }
 BENCHMARK(iconvAnsiToUnicode);
 
-// Keeps the time per iteration of every benchmark for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-void printRatio(RatioReporter& reporter, const char* what, const std::string& table,
-                const std::string& iconv) {
-    double ours = reporter.nanoseconds[table];
-    double theirs = reporter.nanoseconds[iconv];
-    if (ours > 0 && theirs > 0) {
-        double ratio = theirs / ours;
-        std::printf("%s: iconv time / table time %.2f (goal: at least 3)%s\n", what, ratio,
-                    ratio >= 3 ? "" : "  GOAL MISSED");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "ANSI to ASCII", "tableAnsiToAscii", "iconvAnsiToAscii");
-    printRatio(reporter, "ANSI to UTF-16", "tableAnsiToUnicode", "iconvAnsiToUnicode");
-#ifndef __OPTIMIZE__
-    std::printf("unoptimised build: judge the ratios in a Release build\n");
-#endif
+    bench::RatioReporter reporter;
+    bench::runInterleaved(argc, argv, reporter);
+    reporter.printRatio("ANSI to ASCII, iconv time / table time", "iconvAnsiToAscii",
+                        "tableAnsiToAscii", true, 3);
+    reporter.printRatio("ANSI to UTF-16, iconv time / table time", "iconvAnsiToUnicode",
+                        "tableAnsiToUnicode", true, 3);
     benchmark::Shutdown();
     return 0;
 }

@@ -35,9 +35,16 @@ Bytes runRecord(std::uint8_t value, std::uint32_t length) {
             std::uint8_t(length >> 24)};
 }
 
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 Bytes literalRecord(const Bytes& bytes) {
     auto length = static_cast<std::uint32_t>(bytes.size());
-    Bytes record = {0,
+    Bytes header = {0,
                     0,
                     0,
                     0,
@@ -45,15 +52,7 @@ Bytes literalRecord(const Bytes& bytes) {
                     std::uint8_t(length >> 8),
                     std::uint8_t(length >> 16),
                     std::uint8_t(length >> 24)};
-    record.insert(record.end(), bytes.begin(), bytes.end());
-    return record;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
+    return concat({header, bytes});
 }
 
 TEST(LayoutCompression, ZeroPageInfoIsOneRunRecord) {
