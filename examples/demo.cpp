@@ -106,6 +106,34 @@ void writeJournal() {
 
 // ---- end of the protocol journal
 
+void showUtilities() {
+    char text[] = "\xd1\xea\xe0\xed"; // "Скан" in code page 1251
+    fn<void (*)(char*)>("stdStrAnsiToAscii")(text);
+    std::printf(
+        "\"\xd0\xa1\xd0\xba\xd0\xb0\xd0\xbd\" in the DOS Cyrillic code: %02X %02X %02X %02X\n",
+        static_cast<unsigned char>(text[0]), static_cast<unsigned char>(text[1]),
+        static_cast<unsigned char>(text[2]), static_cast<unsigned char>(text[3]));
+
+    const char* found[16] = {};
+    int count = fn<int (*)(const char**, const char*, const char*)>("stdFindFile")(
+        found, fn<const char* (*)()>("stdGetHomeDirectory")(), "*.prt");
+    for (int i = 0; i < count && i < 16; ++i)
+        std::printf("found: %s\n", found[i]);
+
+    int pages[] = {7, 3, 9, 1, 4};
+    auto byValue = [](const void* a, const void* b) {
+        return *static_cast<const int*>(a) - *static_cast<const int*>(b);
+    };
+    fn<void (*)(void*, int, int, int (*)(const void*, const void*))>("stdQsort")(
+        pages, 5, sizeof pages[0], byValue);
+    std::printf("sorted: %d %d %d %d %d\n", pages[0], pages[1], pages[2], pages[3], pages[4]);
+
+    const unsigned char row[] = {0x0F, 0xF0};
+    unsigned runs[9] = {};
+    int words = fn<int (*)(const unsigned char*, int, unsigned*)>("stdBits2Ints")(row, 2, runs);
+    std::printf("runs of the row 0F F0: %d words, %08X %08X\n", words, runs[0], runs[1]);
+}
+
 } // namespace
 
 int main() {
@@ -120,6 +148,7 @@ int main() {
     writeConsoleLine();
     readAndWriteProfile();
     writeJournal();
+    showUtilities();
     fn<void (*)()>("StdUnload")();
     FreeLibrary(library);
     return 0;
