@@ -19,6 +19,7 @@ void runStartupSteps() {
 }
 
 void runCleanupSteps() {
+    stdPrtStopConsole();
     destroyFindResults();
     layout::releaseLayoutTable();
 }

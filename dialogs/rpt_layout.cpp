@@ -29,17 +29,22 @@ struct Command {
 // Id 2 is the platform's cancel command (Escape, the close box); Stop answers Abort.
 constexpr Command kCommands[] = {{3, 1}, {2, 2}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
 
-// Products are stored in float variables before use: on a processor that computes in wider
-// registers this rounds them to single precision, as the arithmetic demands.
+// Rounds a product to single precision, as the arithmetic demands. The 32-bit build computes
+// in the x87's wider registers, and GCC keeps their excess precision across assignments to
+// float variables; only a store to memory rounds it. Without it a client area 327 pixels wide
+// puts the first of three buttons at pixel 146 instead of 147.
+float single(float product) {
+    volatile float stored = product;
+    return stored;
+}
+
 float factor(int pixels, int units) {
     float thousandths = static_cast<float>(pixels * 1000 / units);
-    float product = thousandths * 0.001f;
-    return product;
+    return single(thousandths * 0.001f);
 }
 
 int scaled(int units, float factor) {
-    float product = static_cast<float>(units) * factor;
-    return static_cast<int>(product);
+    return static_cast<int>(single(static_cast<float>(units) * factor));
 }
 
 } // namespace

@@ -69,11 +69,9 @@ int fixedDriveNetPath(char* result, char letter, std::string_view rest) {
     char computer[kNetPathNameCapacity] = {};
     if (!std32::os::computerName(computer, sizeof computer))
         return 0;
-    char share[kResultCapacity];
     const char shareName[] = {'\\', letter, '\0'};
-    if (!(std32::BoundedText(share, sizeof share) << "\\\\" << computer << shareName).finish())
-        return 0;
-    return writeNetPath(result, share, rest);
+    std32::BoundedText path(result, kResultCapacity);
+    return (path << "\\\\" << computer << shareName << rest).finish() ? 1 : 0;
 }
 
 int connectedDriveNetPath(char* result, char letter, std::string_view rest) {

@@ -36,7 +36,7 @@ void exchangeBytes(unsigned char* __restrict first, unsigned char* __restrict se
 template <std::size_t kFixedWidth> class Heap {
   public:
     Heap(unsigned char* base, std::size_t width, Compare compare)
-        : base_(base), width_(kFixedWidth ? kFixedWidth : width), compare_(compare) {}
+        : base_(base), width_(width), compare_(compare) {}
 
     void sort(std::size_t n) const {
         for (std::size_t k = n / 2; k >= 1; --k)

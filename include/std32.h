@@ -314,8 +314,9 @@ void stdQsort(void* base, int32_t count, int32_t size,
 /* The suite's audit journal. Every record is one line appended to the program's local journal
  * (tmp\<program>.prt in the home directory) and to the shared journal that key Path of section
  * Options of protocol.ini names. Records belong to event types: the system types 1 to 12, the
- * types 13 to 200 of the table file that key EvnTablePath names, and the types that callers
- * describe, registered from 201 on. Without StdLoad the print functions do nothing. */
+ * types 1 to 200 that the table file named by key EvnTablePath defines (a line may redefine a
+ * system type), and the types that callers describe, registered from 201 on. Without StdLoad
+ * the print functions do nothing. */
 
 /* A caller's description of an event type, 16 bytes. */
 typedef struct tagStdPrtEvent {

@@ -31,6 +31,13 @@ bool endsConversion(char c) {
     return c == 's' || c == 'i' || c == 'd';
 }
 
+// The template of a message text, and the number of its conversions.
+std::string paramTemplateOf(const char* text, int32_t& conversions) {
+    std::unique_ptr<char[]> buffer(new char[2 * std::strlen(text) + 1]);
+    conversions = MakeParamTemplate(text, buffer.get());
+    return buffer.get();
+}
+
 // The row a description gives: empty when the description is unusable.
 PrtEventType derivedRow(const tagStdPrtEvent* event) {
     PrtEventType row;
@@ -81,12 +88,11 @@ bool writesThroughArgument(std::string_view format) {
 bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
     if (!event || !event->pszText || event->pszText[0] == '\0')
         return false;
-    std::size_t length = std::strlen(event->pszText);
-    std::unique_ptr<char[]> buffer(new char[2 * length + 1]);
-    int conversions = MakeParamTemplate(event->pszText, buffer.get());
-    if (buffer[0] == '\0')
+    int32_t conversions = 0;
+    std::string derived = paramTemplateOf(event->pszText, conversions);
+    if (derived.empty())
         return false;
-    strTemplate = buffer.get();
+    strTemplate = std::move(derived);
     nFlags = event->nFlags;
     nParams = conversions;
     return true;
@@ -119,11 +125,11 @@ void EventTypeTable::applyTableLine(std::string_view line) {
     if (number < 1 || number > kFixedEvnCount)
         return;
     std::string text(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
-    std::unique_ptr<char[]> buffer(new char[2 * text.size() + 1]);
-    int conversions = MakeParamTemplate(text.c_str(), buffer.get());
-    if (writesThroughArgument(buffer.get()))
+    int32_t conversions = 0;
+    std::string derived = paramTemplateOf(text.c_str(), conversions);
+    if (writesThroughArgument(derived))
         return;
-    rows_[number - 1] = {buffer.get(), kTableFileFlags, conversions};
+    rows_[number - 1] = {std::move(derived), kTableFileFlags, conversions};
     ++loadedRows_;
 }
 

@@ -127,9 +127,15 @@ void closeStartupStream() {
     startupStream = nullptr;
 }
 
-// Transaction records carry the machine's name; an unknown name is empty.
+// Transaction records fetch the machine's name themselves, with room for the longest name
+// (15 characters and the terminator); an unknown name is empty, never an earlier one.
+std::string computerName() {
+    char name[16] = {};
+    return os::computerName(name, sizeof name) ? name : "";
+}
+
 long printTransaction(const char* phase, const char* user, const char* process) {
-    return stdSysPrt(3, phase, stdGetComputerName(), process, user);
+    return stdSysPrt(3, phase, computerName().c_str(), process, user);
 }
 
 } // namespace

@@ -17,14 +17,11 @@ namespace {
 constexpr int kOpenAttempts = 4;
 constexpr unsigned kOpenRetryMs = 300;
 
-bool removeFile(const char* path) {
-    return os::deleteFile(path);
-}
 bool fileExists(const char* path) {
     return os::pathKind(path) != os::PathKind::missing;
 }
 
-const LockFileServices kSystemLockServices = {removeFile, fileExists, os::lastError,
+const LockFileServices kSystemLockServices = {os::deleteFile, fileExists, os::lastError,
                                               os::sleepMilliseconds, stdMessageBox};
 
 } // namespace

@@ -11,16 +11,18 @@ bool userSettingString(const char* key, const char* value, char* buffer, std::si
     if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
-    // One byte is held back so that the text is terminated even when the stored value is not.
-    DWORD size = static_cast<DWORD>(capacity - 1);
+    DWORD size = static_cast<DWORD>(capacity);
     LONG status =
         RegQueryValueExA(opened, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(opened);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    // A value stored without its terminator is terminated here, which needs a byte to spare.
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) ||
+        (size == capacity && buffer[size - 1] != '\0')) {
         buffer[0] = '\0';
         return false;
     }
-    buffer[size] = '\0';
+    if (size < capacity)
+        buffer[size] = '\0';
     return true;
 }
 

@@ -25,6 +25,14 @@ TEST(RptDialogLayout, ScaleIsTruncatedThousandthsInSinglePrecision) {
     EXPECT_EQ(icon.y, 26);
 }
 
+TEST(RptDialogLayout, ProductsAreRoundedToSinglePrecisionBeforeTruncation) {
+    // 327000 / 278 = 1176; 1.176f * 125 rounds up to 147 in single precision, while the unrounded
+    // product lies just below it.
+    rpt::Scale scale = rpt::scaleFor(327, 63);
+    EXPECT_EQ(rpt::toPixels(rpt::buttonSlot(3, 0), scale).x, 147);
+    EXPECT_EQ(rpt::toPixels(rpt::buttonSlot(3, 0), rpt::scaleFor(654, 63)).x, 294);
+}
+
 TEST(RptDialogLayout, UnitScaleKeepsTheTableAsItIs) {
     rpt::Scale scale = rpt::scaleFor(278, 63);
     rpt::Rect text = rpt::toPixels(rpt::messageTextRect(true), scale);

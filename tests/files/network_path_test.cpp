@@ -155,4 +155,17 @@ TEST_F(SerialNetPath, AnyDriveButAFixedOneIsLookedUp) {
     EXPECT_STREQ(path.buffer, "\\\\srv\\scans\\x.tif");
 }
 
+// The recorded remote path may take its whole capacity: 255 characters and the terminator.
+TEST_F(SerialNetPath, ARemotePathOfTheFullCapacityIsUsed) {
+    std::string remote = "\\\\srv\\" + std::string(249, 's');
+    ASSERT_EQ(remote.size(), 255u);
+    record(kMissingDrive, remote);
+    NetPath path(drive(kMissingDrive, "\\x"));
+    EXPECT_EQ(path.result, 1);
+    EXPECT_EQ(path.buffer, remote + "\\x");
+
+    record(kMissingDrive, remote + "s");
+    EXPECT_EQ(NetPath(drive(kMissingDrive, "\\x")).result, 0) << "one character more";
+}
+
 } // namespace

@@ -13,7 +13,9 @@ namespace test {
 
 namespace {
 
-constexpr DWORD kProcessTimeoutMs = 60000;
+// Generous, for a machine busy with many Wine processes at once; a test that works ends long
+// before.
+constexpr DWORD kProcessTimeoutMs = 120000;
 
 class Handle {
   public:
@@ -195,7 +197,7 @@ ProcessResult SuiteFolder::run(const std::vector<std::string>& verbs,
 
 WindowAnswerer::WindowAnswerer(std::string caption, int buttonId, std::function<void(HWND)> inspect)
     : thread_([this, caption = std::move(caption), buttonId, inspect = std::move(inspect)] {
-          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
           while (std::chrono::steady_clock::now() < deadline) {
               HWND window = FindWindowA(nullptr, caption.c_str());
               if (window && IsWindowVisible(window)) {
