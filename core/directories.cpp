@@ -9,7 +9,7 @@
 
 namespace {
 
-// GetComputerName's limit: 15 characters and the terminator.
+// The longest computer name, 15 characters, and the terminator.
 constexpr std::size_t kComputerNameCapacity = 16;
 
 struct Directories {
@@ -70,7 +70,9 @@ int stdSetCurrentDirectory(const char* path) {
 }
 
 const char* stdGetComputerName(void) {
-    char name[kComputerNameCapacity - 1] = {};
+    // The whole buffer is offered: with one byte less a name of the full 15 characters could
+    // never be obtained.
+    char name[kComputerNameCapacity] = {};
     if (std32::os::computerName(name, sizeof name))
         std::memcpy(directories.computerName, name, sizeof name);
     return directories.computerName;

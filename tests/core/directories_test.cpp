@@ -71,9 +71,7 @@ TEST(Directories, ComputerNameIsTheSystemsName) {
     char expected[MAX_COMPUTERNAME_LENGTH + 1] = {};
     DWORD size = sizeof expected;
     ASSERT_TRUE(GetComputerNameA(expected, &size));
-    if (size < 15) {
-        EXPECT_STREQ(stdGetComputerName(), expected);
-    }
+    EXPECT_STREQ(stdGetComputerName(), expected);
     EXPECT_EQ(stdGetComputerName(), stdGetComputerName());
 }
 
