@@ -22,6 +22,14 @@ namespace {
 // An argument list passed by reference is the platform's va_list itself.
 static_assert(std::is_same_v<va_list, char*>, "va_list is a char pointer on this platform");
 
+// The program's local journal, tmp\<program>.prt in the home directory; empty when the path
+// would not fit.
+std::string programJournalPath() {
+    char programPath[kPathCapacity] = {};
+    os::mainModulePath(programPath, sizeof programPath);
+    return localJournalPath(stdGetHomeDirectory(), programPath);
+}
+
 // The journal object is the local sink: it writes the program's own journal and holds the
 // shared sink beside it.
 class PrtJournal : public PrtSink {
@@ -59,9 +67,7 @@ class PrtJournal : public PrtSink {
     bool Lock() override { return true; }
     bool Prepare() override { return true; }
     bool WriteLine(const std::string& line) override {
-        char programPath[kPathCapacity] = {};
-        os::mainModulePath(programPath, sizeof programPath);
-        std::string path = localJournalPath(stdGetHomeDirectory(), programPath);
+        std::string path = programJournalPath();
         return !path.empty() && appendJournalLine(path.c_str(), line);
     }
     bool Unlock() override { return true; }
@@ -115,12 +121,6 @@ std::string tableFileSetting() {
     return path;
 }
 
-std::string startupStreamPath() {
-    char programPath[kPathCapacity] = {};
-    os::mainModulePath(programPath, sizeof programPath);
-    return "tmp\\" + std::string(splitPath(programPath).name) + ".prt";
-}
-
 void closeStartupStream() {
     if (startupStream)
         os::closeAppendFile(startupStream);
@@ -143,7 +143,7 @@ long printTransaction(const char* phase, const char* user, const char* process) 
 int setUpJournal() {
     int wentHome = stdGoToHomeDirectory();
     closeStartupStream();
-    startupStream = os::openForAppend(startupStreamPath().c_str());
+    startupStream = os::openForAppend(programJournalPath().c_str());
     journal.reset();
     try {
         journal = std::make_unique<PrtJournal>(tableFileSetting());
