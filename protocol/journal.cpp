@@ -4,6 +4,7 @@
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
+#include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
 #include "protocol/record_line.h"
@@ -115,12 +116,6 @@ os::AppendFile* startupStream = nullptr;
 // Lives outside the journal object: it survives StdUnload and a second StdLoad.
 int32_t nTransactionDepth = 0;
 
-std::string tableFileSetting() {
-    char path[kPathCapacity] = {};
-    stdGetProfileString(path, sizeof path, "protocol.ini", "Options", "EvnTablePath", 0, "");
-    return path;
-}
-
 void closeStartupStream() {
     if (startupStream)
         os::closeAppendFile(startupStream);
@@ -146,7 +141,7 @@ int setUpJournal() {
     startupStream = os::openForAppend(programJournalPath().c_str());
     journal.reset();
     try {
-        journal = std::make_unique<PrtJournal>(tableFileSetting());
+        journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"));
         journal->LoadEventTypes();
     } catch (const std::bad_alloc&) {
         journal.reset();

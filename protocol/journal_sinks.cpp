@@ -1,8 +1,8 @@
 #include "protocol/journal_sinks.h"
 
-#include "core/path.h"
 #include "os/os.h"
 #include "protocol/journal_lock.h"
+#include "protocol/journal_settings.h"
 #include "protocol/record_line.h"
 #include "std32.h"
 
@@ -36,9 +36,7 @@ bool appendJournalLine(const char* path, const std::string& line) {
 }
 
 bool PrtSharedSink::Prepare() {
-    char setting[kPathCapacity] = {};
-    stdGetProfileString(setting, sizeof setting, "protocol.ini", "Options", "Path", 0, "");
-    path_ = sharedJournalPath(setting, stdGetHomeDirectory());
+    path_ = sharedJournalPath(journalPathSetting("Path"), stdGetHomeDirectory());
     return true;
 }
 

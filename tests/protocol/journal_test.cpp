@@ -143,6 +143,29 @@ TEST_F(Journal, AChangedPathSettingRedirectsTheNextRecord) {
               std::vector<std::string>{"#00001\tEvn=002\t\ttwo"});
 }
 
+// A setting that does not fit in a path is not used: it is cut where it is read, and the cut
+// value names another file. A value of 259 characters fits and is used.
+TEST_F(Journal, SettingsTooLongForAPathAreNotUsed) {
+    auto pathOfLength = [this](std::size_t length, const std::string& extension) {
+        std::string folder = suite_.root() + "\\";
+        return folder + std::string(length - folder.size() - extension.size(), 'k') + extension;
+    };
+    std::string cutTable = pathOfLength(259, ".tx");
+    test::writeFile(cutTable, "15\tfrom the cut name %s\r\n");
+    std::string fittingShared = pathOfLength(259, ".prt");
+    std::string cutShared = pathOfLength(259, ".pr");
+
+    setOptions("EvnTablePath=" + cutTable + "t\r\nPath=" + cutShared + "t\r\n");
+    run({"load", "sysprt", "15", "typed", "sysprt", "2", "too long", "unload"});
+    EXPECT_FALSE(test::fileExists(cutShared));
+
+    setOptions("Path=" + fittingShared + "\r\n");
+    run({"load", "sysprt", "2", "fits", "unload"});
+    EXPECT_EQ(linesOf(fittingShared), std::vector<std::string>{"#00000\tEvn=002\t\tfits"});
+    EXPECT_EQ(linesOf(localJournal()),
+              (std::vector<std::string>{"#00000\tEvn=002\t\ttoo long", "#00000\tEvn=002\t\tfits"}));
+}
+
 // Another program holding the shared journal costs the record about 1.2 s; it then reaches
 // only the local journal.
 TEST_F(Journal, ASharedJournalHeldByAnotherProgramIsSkipped) {
