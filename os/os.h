@@ -152,6 +152,10 @@ struct AppendFile;
 // Opens the file, created when missing, for appending only and shared with every other
 // writer, so that each write lands whole at the end; null on failure.
 AppendFile* openForAppend(const char* path);
+// Locks the byte range for this handle alone when no one holds any part of it; false, at once,
+// when someone does.
+bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
 // Appends the bytes with one write; false when not all of them were written.
 bool appendOnce(AppendFile* file, std::string_view bytes);
 void closeAppendFile(AppendFile* file);

@@ -4,6 +4,7 @@
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
+#include "protocol/journal_append.h"
 #include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
@@ -69,7 +70,8 @@ class PrtJournal : public PrtSink {
     bool Prepare() override { return true; }
     bool WriteLine(const std::string& line) override {
         std::string path = programJournalPath();
-        return !path.empty() && appendJournalLine(path.c_str(), line);
+        return !path.empty() &&
+               appendToJournal(path.c_str(), diskBytes(line), kLocalJournalPatience);
     }
     bool Unlock() override { return true; }
     int32_t SinkKind() const override { return 65536; }

@@ -18,10 +18,6 @@ class PrtSink {
     virtual std::int32_t SinkKind() const = 0;
 };
 
-// Appends the line, as its text-mode bytes, to the file with one open, one write and one
-// close; false when the file cannot be opened or the write fails.
-bool appendJournalLine(const char* path, const std::string& line);
-
 // The shared journal named by Path in section Options of protocol.ini.
 class PrtSharedSink : public PrtSink {
   public:

@@ -5,6 +5,21 @@
 
 namespace std32::os {
 
+namespace {
+
+HANDLE handleOf(AppendFile* file) {
+    return static_cast<HANDLE>(file);
+}
+
+OVERLAPPED rangeStart(std::uint64_t offset) {
+    OVERLAPPED start{};
+    start.Offset = static_cast<DWORD>(offset);
+    start.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return start;
+}
+
+} // namespace
+
 // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file in one
 // step; the run-time's append mode seeks and then writes, and another process can write in
 // between.
@@ -15,26 +30,28 @@ AppendFile* openForAppend(const char* path) {
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
-// Writers of the journal also hold a lock on a byte range far past any data while they write:
-// where the platform's append takes two steps (Wine finds the end, then writes there), two
-// processes could otherwise write at the same end. The range is never read or written, so
-// the lock keeps out only other writers of the journal.
+bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+    OVERLAPPED start = rangeStart(offset);
+    return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
+                      &start) != FALSE;
+}
+
+void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+    OVERLAPPED start = rangeStart(offset);
+    UnlockFileEx(handleOf(file), 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
+                 &start);
+}
+
 bool appendOnce(AppendFile* file, std::string_view bytes) {
-    HANDLE handle = static_cast<HANDLE>(file);
-    OVERLAPPED range{};
-    range.OffsetHigh = 0x7fffffff;
-    bool locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range) != FALSE;
     DWORD written = 0;
-    bool whole =
-        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    if (locked)
-        UnlockFileEx(handle, 0, 1, 0, &range);
-    return whole;
+    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
 }
 
 void closeAppendFile(AppendFile* file) {
-    CloseHandle(static_cast<HANDLE>(file));
+    CloseHandle(handleOf(file));
 }
 
 bool canOpenForReading(const char* path) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -178,6 +179,39 @@ TEST_F(Journal, ASharedJournalHeldByAnotherProgramIsSkipped) {
     CloseHandle(held);
     EXPECT_EQ(test::readFile(shared), "");
     EXPECT_EQ(linesOf(localJournal()), std::vector<std::string>{"#00000\tEvn=002\t\theld"});
+}
+
+// An ordinary lock that another program holds over a whole journal costs the record that file
+// after a bounded wait; the record never waits for the lock to go.
+TEST_F(Journal, AJournalLockedByAnotherProgramIsSkippedWithoutWaitingForTheLock) {
+    setOptions("Path=all.prt\r\n");
+    const std::string shared = suite_.program() + "\\all.prt";
+    for (const std::string& locked : {shared, localJournal()}) {
+        DeleteFileA(shared.c_str());
+        DeleteFileA(localJournal().c_str());
+        HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        OVERLAPPED whole{};
+        ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+        std::atomic<bool> finished{false};
+        std::thread program([&] {
+            run({"load", "sysprt", "2", "locked", "unload"});
+            finished = true;
+        });
+        for (int waited = 0; waited < 30000 && !finished; waited += 50)
+            Sleep(50);
+        bool finishedWhileLocked = finished;
+        UnlockFileEx(held, 0, MAXDWORD, MAXDWORD, &whole);
+        CloseHandle(held);
+        program.join();
+        EXPECT_TRUE(finishedWhileLocked) << locked;
+        EXPECT_EQ(test::readFile(locked), "") << locked;
+        EXPECT_EQ(linesOf(locked == shared ? localJournal() : shared),
+                  std::vector<std::string>{"#00000\tEvn=002\t\tlocked"})
+            << locked;
+    }
 }
 
 TEST_F(Journal, TypesComeFromTheTableFileAndFromRegistration) {

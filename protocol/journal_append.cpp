@@ -1,0 +1,56 @@
+#include "protocol/journal_append.h"
+
+#include "os/os.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace std32 {
+
+namespace {
+
+// Writers of a journal lock one byte far past any data while they write: where the platform's
+// append takes two steps (Wine finds the end, then writes there), two processes could
+// otherwise write at the same end. The byte is never read or written, so the lock keeps out
+// only the journal's writers, and a program holding the whole file locked.
+constexpr std::uint64_t kWritersByte = 0x7fffffff00000000;
+// A writer holds the lock for one write only, so it is asked for again every millisecond.
+constexpr unsigned kLockPollMs = 1;
+
+bool lockWithin(os::AppendFile* file, unsigned waitMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (!os::tryLockRange(file, kWritersByte, 1)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        os::sleepMilliseconds(kLockPollMs);
+    }
+    return true;
+}
+
+// Whether the write succeeded; nothing when the lock was not obtained in time.
+std::optional<bool> appendLocked(os::AppendFile* file, std::string_view bytes, unsigned waitMs) {
+    if (!lockWithin(file, waitMs))
+        return std::nullopt;
+    bool written = os::appendOnce(file, bytes);
+    os::unlockRange(file, kWritersByte, 1);
+    return written;
+}
+
+} // namespace
+
+bool appendToJournal(const char* path, std::string_view bytes, const AppendPatience& patience) {
+    for (int attempt = 0; attempt < patience.attempts; ++attempt) {
+        if (os::AppendFile* file = os::openForAppend(path)) {
+            std::optional<bool> written = appendLocked(file, bytes, patience.lockWaitMs);
+            os::closeAppendFile(file);
+            if (written)
+                return *written;
+        } else {
+            os::sleepMilliseconds(patience.pauseMs);
+        }
+    }
+    return false;
+}
+
+} // namespace std32
