@@ -156,8 +156,17 @@ AppendFile* openForAppend(const char* path);
 // when someone does.
 bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
 void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+// The file's size in bytes; false when it cannot be read.
+bool appendFileSize(AppendFile* file, std::uint64_t& size);
 // Appends the bytes with one write; false when not all of them were written.
 bool appendOnce(AppendFile* file, std::string_view bytes);
+// Cuts the file back to its first `size` bytes; other writers' handles stay open.
+bool truncateFile(const char* path, std::uint64_t size);
+#ifdef STD32_TEST_SEAMS
+// Test builds only: the nth appendOnce from now writes just its first `kept` bytes and fails,
+// as a write does on a disk that fills up.
+void shortenAppend(unsigned nth, std::size_t kept);
+#endif
 void closeAppendFile(AppendFile* file);
 // True when the file can be opened for reading (it is closed again at once).
 bool canOpenForReading(const char* path);

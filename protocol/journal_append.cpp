@@ -28,11 +28,25 @@ bool lockWithin(os::AppendFile* file, unsigned waitMs) {
     return true;
 }
 
+// A write that fails part way, as on a full disk, is cut back to where the file ended while
+// the lock is still held: the next record, of this program or another, then starts on a line
+// of its own instead of joining the fragment. A file whose end cannot be read is not written.
+bool writeWholeOrNothing(const char* path, os::AppendFile* file, std::string_view bytes) {
+    std::uint64_t end = 0;
+    if (!os::appendFileSize(file, end))
+        return false;
+    if (os::appendOnce(file, bytes))
+        return true;
+    os::truncateFile(path, end);
+    return false;
+}
+
 // Whether the write succeeded; nothing when the lock was not obtained in time.
-std::optional<bool> appendLocked(os::AppendFile* file, std::string_view bytes, unsigned waitMs) {
+std::optional<bool> appendLocked(const char* path, os::AppendFile* file, std::string_view bytes,
+                                 unsigned waitMs) {
     if (!lockWithin(file, waitMs))
         return std::nullopt;
-    bool written = os::appendOnce(file, bytes);
+    bool written = writeWholeOrNothing(path, file, bytes);
     os::unlockRange(file, kWritersByte, 1);
     return written;
 }
@@ -42,7 +56,7 @@ std::optional<bool> appendLocked(os::AppendFile* file, std::string_view bytes, u
 bool appendToJournal(const char* path, std::string_view bytes, const AppendPatience& patience) {
     for (int attempt = 0; attempt < patience.attempts; ++attempt) {
         if (os::AppendFile* file = os::openForAppend(path)) {
-            std::optional<bool> written = appendLocked(file, bytes, patience.lockWaitMs);
+            std::optional<bool> written = appendLocked(path, file, bytes, patience.lockWaitMs);
             os::closeAppendFile(file);
             if (written)
                 return *written;

@@ -22,7 +22,7 @@ constexpr AppendPatience kLocalJournalPatience{1, 300, 0};
 
 // Appends the bytes to the file with one open, one write under the writers' lock and one
 // close; false when the file could not be opened and locked within the patience, or the
-// write failed.
+// write failed, which leaves the file as it was.
 bool appendToJournal(const char* path, std::string_view bytes, const AppendPatience& patience);
 
 } // namespace std32

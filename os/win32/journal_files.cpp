@@ -18,15 +18,27 @@ OVERLAPPED rangeStart(std::uint64_t offset) {
     return start;
 }
 
+bool writeWhole(AppendFile* file, std::string_view bytes) {
+    DWORD written = 0;
+    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
+}
+
+#ifdef STD32_TEST_SEAMS
+unsigned appendsBeforeShort = 0;
+std::size_t shortLength = 0;
+#endif
+
 } // namespace
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file in one
 // step; the run-time's append mode seeks and then writes, and another process can write in
-// between.
+// between. FILE_READ_ATTRIBUTES lets the size be read.
 AppendFile* openForAppend(const char* path) {
-    HANDLE file =
-        CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
@@ -43,11 +55,42 @@ void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
                  &start);
 }
 
+bool appendFileSize(AppendFile* file, std::uint64_t& size) {
+    LARGE_INTEGER bytes{};
+    if (!GetFileSizeEx(handleOf(file), &bytes))
+        return false;
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return true;
+}
+
+bool truncateFile(const char* path, std::uint64_t size) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    bool cut = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return cut;
+}
+
+#ifdef STD32_TEST_SEAMS
+void shortenAppend(unsigned nth, std::size_t kept) {
+    appendsBeforeShort = nth;
+    shortLength = kept;
+}
+#endif
+
 bool appendOnce(AppendFile* file, std::string_view bytes) {
-    DWORD written = 0;
-    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                     nullptr) &&
-           written == bytes.size();
+#ifdef STD32_TEST_SEAMS
+    if (appendsBeforeShort && --appendsBeforeShort == 0) {
+        writeWhole(file, bytes.substr(0, shortLength));
+        return false;
+    }
+#endif
+    return writeWhole(file, bytes);
 }
 
 void closeAppendFile(AppendFile* file) {
