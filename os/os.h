@@ -152,6 +152,9 @@ struct AppendFile;
 // Opens the file, created when missing, for appending only and shared with every other
 // writer, so that each write lands whole at the end; null on failure.
 AppendFile* openForAppend(const char* path);
+// Opens the file, created when missing, for reading and appending as the run-time's streams
+// do: while it is open, others may read and write the file but not delete or rename it.
+AppendFile* openKeepingName(const char* path);
 // Locks the byte range for this handle alone when no one holds any part of it; false, at once,
 // when someone does.
 bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);

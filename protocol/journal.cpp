@@ -113,7 +113,9 @@ class PrtJournal : public PrtSink {
 };
 
 std::unique_ptr<PrtJournal> journal;
-// Held open from StdLoad to StdUnload; it makes sure the local journal exists.
+// Held open from StdLoad to StdUnload: it makes sure the local journal exists, and keeps it
+// from being deleted while the program runs, since a deleted journal could not be opened
+// again for the later records.
 os::AppendFile* startupStream = nullptr;
 // Lives outside the journal object: it survives StdUnload and a second StdLoad.
 int32_t nTransactionDepth = 0;
@@ -140,7 +142,7 @@ long printTransaction(const char* phase, const char* user, const char* process) 
 int setUpJournal() {
     int wentHome = stdGoToHomeDirectory();
     closeStartupStream();
-    startupStream = os::openForAppend(programJournalPath().c_str());
+    startupStream = os::openKeepingName(programJournalPath().c_str());
     journal.reset();
     try {
         journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"));

@@ -42,6 +42,13 @@ AppendFile* openForAppend(const char* path) {
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
+AppendFile* openKeepingName(const char* path) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
+}
+
 bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
     OVERLAPPED start = rangeStart(offset);
     return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,

@@ -299,6 +299,19 @@ TEST_F(Journal, TransactionsMarkTheirStartAndEnd) {
     }
 }
 
+// The local journal of a running program is in use: deleting it is refused, as for any file in
+// use, so later records are not lost. StdUnload lets it go.
+TEST_F(Journal, TheLocalJournalOfARunningProgramCannotBeDeleted) {
+    test::ProcessResult running = run({"load", "sysprt", "2", "before", "deletefile",
+                                       localJournal(), "sysprt", "2", "after", "unload"});
+    EXPECT_EQ(test::valueOf(running.output, "deletefile"), "0");
+    EXPECT_EQ(linesOf(localJournal()),
+              (std::vector<std::string>{"#00000\tEvn=002\t\tbefore", "#00001\tEvn=002\t\tafter"}));
+
+    test::ProcessResult unloaded = run({"load", "unload", "deletefile", localJournal()});
+    EXPECT_EQ(test::valueOf(unloaded.output, "deletefile"), "1");
+}
+
 TEST_F(Journal, TheReaderOpensJournalsButDeliversNoEvents) {
     test::ProcessResult result =
         run({"load", "parse", "tmp\\scan.prt", "sysprt", "2", "x", "parse", "tmp\\scan.prt",

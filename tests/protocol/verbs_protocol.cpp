@@ -3,6 +3,8 @@
 // that both kinds of export are used.
 #include "hosts/host.h"
 
+#include <windows.h>
+
 #include <cstdarg>
 #include <map>
 #include <string>
@@ -111,6 +113,11 @@ const host::Verb lastError("lasterror", 0, [](const Args&) {
     fn<int (*)(void*)>("stdGetLastError")(&info);
     print("lasterror=", info.code, "|", info.text1, "|", info.text2, "|", info.value1, "|",
           info.value2);
+});
+
+// Deletes a file as another program would, for example one that clears old journals.
+const host::Verb deleteFile("deletefile", 1, [](const Args& args) {
+    print("deletefile=", DeleteFileA(args[0].c_str()) != FALSE);
 });
 
 const host::Verb startParse("parse", 1, [](const Args& args) {
