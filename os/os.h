@@ -4,6 +4,7 @@
 // the units that own them.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -76,6 +77,10 @@ bool writeProfileString(const char* section, const char* key, const char* value,
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
+// Formats the arguments by the printf format with the platform run-time's formatter into
+// buffer (capacity of at least 1), keeping what fits before the terminator, which is always
+// written: the length kept, or -1, with buffer empty, when the text cannot be formatted.
+int formatText(char* buffer, std::size_t capacity, const char* format, va_list arguments);
 
 // ---- text files
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it

@@ -1,6 +1,7 @@
 // The journal as a program of the suite sees it: host processes in a fresh suite folder write
 // records, the tests read the journal files they leave.
 #include "std32.h"
+#include "support/msvcrt_format.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,21 @@ TEST_F(Journal, TypesComeFromTheTableFileAndFromRegistration) {
         "#00006\tEvn=015\tST=<stamp>\tu1",
     };
     EXPECT_EQ(localLines(), expected);
+}
+
+// Parameters are formatted as msvcrt formats them, for the suite's MSVC-built callers.
+TEST_F(Journal, ParametersAreFormattedAsMsvcrtDoes) {
+    run({"load", "prtsamples", "unload"});
+    void* pointer = reinterpret_cast<void*>(0x12ab);
+    std::vector<std::string> expected = {
+        "#00000\tEvn=201\t" + test::msvcrtFormat("\t%e", 12345.678),
+        "#00001\tEvn=202\t" + test::msvcrtFormat("\t%g", 1e20),
+        "#00002\tEvn=203\t" + test::msvcrtFormat("\t%p", pointer),
+        "#00003\tEvn=204\t" + test::msvcrtFormat("\t%Lf|\t%d", 2.5, 7),
+        "#00004\tEvn=205\t" + test::msvcrtFormat("\t%Lf|\t%s", 2.5, "x"),
+    };
+    EXPECT_EQ(localLines(), expected);
+    EXPECT_EQ(expected[0], "#00000\tEvn=201\t\t1.234568e+004");
 }
 
 TEST_F(Journal, ASecondStdLoadStartsANewJournal) {

@@ -86,6 +86,20 @@ const host::Verb printNullEvent("prtnull", 0, [](const Args&) {
     print("prt=", fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ")(nullptr, "x"));
 });
 
+// Records of conversions that msvcrt and MinGW format differently, with the arguments an
+// MSVC-built caller passes: a long double is the 8 bytes of a double there. Types 201 to 205.
+const host::Verb printFormatSamples("prtsamples", 0, [](const Args&) {
+    static PrtEvent exponent{"%e", 0, 0, 0}, general{"%g", 0, 0, 0}, pointer{"%p", 0, 0, 0},
+        longDoubleNumber{"%Lf|%d", 0, 0, 0}, longDoubleText{"%Lf|%s", 0, 0, 0};
+    Prt prt = fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+    prt(&exponent, 12345.678);
+    prt(&general, 1e20);
+    prt(&pointer, reinterpret_cast<void*>(0x12ab));
+    prt(&longDoubleNumber, 2.5, 7);
+    prt(&longDoubleText, 2.5, "x");
+    print("prtsamples done");
+});
+
 const host::Verb startTransaction("start", 2, [](const Args& args) {
     print("start=", fn<long (*)(const char*, const char*)>("stdPrtStartTransaction")(
                         text(args[0]), text(args[1])));
