@@ -262,6 +262,13 @@ TEST_F(Journal, ParametersAreFormattedAsMsvcrtDoes) {
     EXPECT_EQ(expected[0], "#00000\tEvn=201\t\t1.234568e+004");
 }
 
+// The parameters are cut at the 64 KB formatting buffer, terminator included.
+TEST_F(Journal, LongParametersAreCutAtTheFormattingBuffer) {
+    run({"load", "sysprtlong", "70000", "unload"});
+    EXPECT_EQ(localLines(),
+              std::vector<std::string>{"#00000\tEvn=002\t\t" + std::string(65534, 'p')});
+}
+
 TEST_F(Journal, ASecondStdLoadStartsANewJournal) {
     run({"load", "event", "fresh", "Document %s", "7", "0", "prt", "fresh", "d1", "load", "event",
          "again", "Document %s", "7", "0", "prt", "again", "d2", "unload"});

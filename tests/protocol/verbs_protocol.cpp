@@ -72,6 +72,11 @@ const host::Verb sysPrintMany("sysprtmany", 3, [](const Args& args) {
     print("sysprtmany done");
 });
 
+// Writes one record of type 2 whose text is count letters "p".
+const host::Verb sysPrintLong("sysprtlong", 1, [](const Args& args) {
+    print("sysprt=", sysPrt()(2, std::string(std::stoul(args[0]), 'p').c_str()));
+});
+
 // Defines the named description: text, flags, journal number.
 const host::Verb defineEvent("event", 4, [](const Args& args) {
     eventTexts()[args[0]] = args[1];
