@@ -64,7 +64,7 @@ int measure() {
     double journalRate = kRecords / journal, bareRate = kRecords / bare;
     std::printf("stdSysPrt, local and shared journal: %10.0f records/s\n", journalRate);
     std::printf("bare open-append-close of both files: %10.0f records/s\n", bareRate);
-    std::printf("ratio journal/bare: %.2f (target: at least 0.5)\n", journalRate / bareRate);
+    std::printf("ratio journal/bare: %.2f (target: at least 0.6)\n", journalRate / bareRate);
     return 0;
 }
 

@@ -57,6 +57,19 @@ using SystemFile = void*;
 SystemFile openSharedForReading(const char* path);
 // The file's last-write time as one 64-bit count; false when it cannot be read.
 bool lastWriteTime(SystemFile file, std::uint64_t& time);
+// What tells one state of a file from another without opening it: whether it exists, its
+// size and its last-write time (in the units of systemTime).
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0;
+    bool operator==(const FileStamp& other) const {
+        return exists == other.exists && size == other.size && lastWrite == other.lastWrite;
+    }
+};
+FileStamp fileStamp(const char* path);
+// The current time, in 100-nanosecond steps, as file times count it.
+std::uint64_t systemTime();
 void closeSystemFile(SystemFile file);
 // The platform's move, copy and delete of one file: move fails on an existing target, copy
 // replaces it, delete fails on a read-only file.

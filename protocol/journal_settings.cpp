@@ -1,9 +1,19 @@
 #include "protocol/journal_settings.h"
 
+#include "config/profile_path.h"
 #include "core/path.h"
 #include "std32.h"
 
 namespace std32 {
+
+namespace {
+
+// File times are kept in steps as coarse as 2 s (FAT), so a second edit within one step may
+// leave size and time as they were: a file written less than that before it was read counts
+// as changed until it is older.
+constexpr std::uint64_t kFileTimeStep = 2 * 10'000'000;
+
+} // namespace
 
 std::string journalPathSetting(const char* key) {
     // One byte more than a path: stdGetProfileString reports a value that fills the buffer,
@@ -12,6 +22,18 @@ std::string journalPathSetting(const char* key) {
     if (!stdGetProfileString(value, sizeof value, "protocol.ini", "Options", key, 0, ""))
         return {};
     return value;
+}
+
+bool SettingsWatch::mayHaveChanged() {
+    char path[kPathCapacity] = {};
+    if (!makeProfilePath(path, "protocol.ini", 0, stdGetHomeDirectory()))
+        return true;
+    os::FileStamp stamp = os::fileStamp(path);
+    if (read_ && stamp == *read_ && stamp.lastWrite + kFileTimeStep < readAt_)
+        return false;
+    read_ = stamp;
+    readAt_ = os::systemTime();
+    return true;
 }
 
 } // namespace std32

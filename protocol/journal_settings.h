@@ -1,6 +1,10 @@
 // The journal's settings in section Options of protocol.ini.
 #pragma once
 
+#include "os/os.h"
+
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace std32 {
@@ -9,5 +13,17 @@ namespace std32 {
 // empty, and also when the value is too long for a path, since a cut value would name another
 // file.
 std::string journalPathSetting(const char* key);
+
+// Tells whether protocol.ini may have changed since its settings were last read, by its
+// existence, size and last-write time, which cost much less to look at than a setting.
+class SettingsWatch {
+  public:
+    // True when the settings must be read again, which the caller then does at once.
+    bool mayHaveChanged();
+
+  private:
+    std::optional<os::FileStamp> read_;
+    std::uint64_t readAt_ = 0;
+};
 
 } // namespace std32

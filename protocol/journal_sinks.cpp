@@ -23,7 +23,8 @@ const LockFileServices kSystemLockServices = {os::deleteFile, fileExists, os::la
 } // namespace
 
 bool PrtSharedSink::Prepare() {
-    path_ = sharedJournalPath(journalPathSetting("Path"), stdGetHomeDirectory());
+    if (settings_.mayHaveChanged())
+        path_ = sharedJournalPath(journalPathSetting("Path"), stdGetHomeDirectory());
     return true;
 }
 

@@ -2,6 +2,8 @@
 // journal, behind one interface.
 #pragma once
 
+#include "protocol/journal_settings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,7 +24,8 @@ class PrtSink {
 class PrtSharedSink : public PrtSink {
   public:
     bool Lock() override { return true; }
-    // Reads Path again, so that a changed setting takes effect with the next record.
+    // Reads Path again when protocol.ini may have changed, so that a changed setting takes
+    // effect with the next record.
     bool Prepare() override;
     bool WriteLine(const std::string& line) override;
     bool Unlock() override;
@@ -30,6 +33,7 @@ class PrtSharedSink : public PrtSink {
 
   private:
     std::string path_;
+    SettingsWatch settings_;
 };
 
 } // namespace std32

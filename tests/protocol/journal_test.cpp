@@ -145,6 +145,31 @@ TEST_F(Journal, AChangedPathSettingRedirectsTheNextRecord) {
               std::vector<std::string>{"#00001\tEvn=002\t\ttwo"});
 }
 
+// Path is read again only when protocol.ini has changed, which an edit that keeps its length
+// still shows by the file's time. The file is made an hour old first, so that the record
+// before the edit trusts what it read.
+TEST_F(Journal, AnEditThatKeepsTheLengthRedirectsTheNextRecord) {
+    setOptions("Path=first.prt\r\n");
+    std::string options = suite_.config() + "\\protocol.ini";
+    HANDLE file = CreateFileA(options.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old{{now.dwLowDateTime, now.dwHighDateTime}};
+    old.QuadPart -= 3600ULL * 10000000;
+    FILETIME anHourAgo{old.LowPart, old.HighPart};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &anHourAgo));
+    CloseHandle(file);
+
+    run({"load", "sysprt", "2", "one", "sysprt", "2", "two", "setprofile", "other.prt",
+         "protocol.ini", "Options", "Path", "0", "sysprt", "2", "three", "unload"});
+    EXPECT_EQ(linesOf(suite_.program() + "\\first.prt"),
+              (std::vector<std::string>{"#00000\tEvn=002\t\tone", "#00001\tEvn=002\t\ttwo"}));
+    EXPECT_EQ(linesOf(suite_.program() + "\\other.prt"),
+              std::vector<std::string>{"#00002\tEvn=002\t\tthree"});
+}
+
 // A setting that does not fit in a path is not used: it is cut where it is read, and the cut
 // value names another file. A value of 259 characters fits and is used.
 TEST_F(Journal, SettingsTooLongForAPathAreNotUsed) {
