@@ -15,8 +15,8 @@ namespace std32 {
 constexpr int32_t kTimestampFlag = 4;
 
 // Writes into out the conversions of the message text, each led by a TAB, and returns their
-// number; "%%" is a literal percent sign, no conversion. out needs at least twice the text's length
-// plus one byte.
+// number; "%%" is a literal percent sign, no conversion. out needs at least twice the text's
+// length plus one byte.
 int MakeParamTemplate(const char* text, char* out);
 
 // True when the format holds a conversion that outside input must never bring to the
