@@ -1,6 +1,6 @@
 // The home directory (the host program's folder), the starting directory (current when the
 // library was loaded), the current directory and the computer name.
-#include "core/lifecycle.h"
+#include "core/directories.h"
 #include "core/path.h"
 #include "os/os.h"
 #include "std32.h"

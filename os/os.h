@@ -164,6 +164,12 @@ unsigned registerWindowMessage(const char* name);
 // A top-level window with that title, of any class; null when there is none.
 WindowHandle findTopLevelWindow(const char* title);
 
+// ---- the library's own steps, which this layer calls
+// Defined by the library's top layer (library/): the start-up steps, run when the process
+// loads the library, and the clean-up steps, run when it unloads it.
+void onProcessAttach();
+void onProcessDetach();
+
 // ---- user interface and process control
 int messageBox(const char* text, const char* caption, unsigned style);
 // Raises the processor's breakpoint exception here.

@@ -1,6 +1,7 @@
-#include "core/lifecycle.h"
-
+// The library's top layer, the one that knows every family: the steps run when the DLL is
+// loaded and unloaded, and StdLoad and StdUnload.
 #include "config/property_store.h"
+#include "core/directories.h"
 #include "core/path.h"
 #include "dialogs/answers_memory.h"
 #include "files/find_results.h"
@@ -12,13 +13,19 @@
 
 namespace std32 {
 
-void runStartupSteps() {
+// In order: the journal console's message is registered, the find-result list is created and
+// the starting directory is captured. The journal's parse state and the layout table need no
+// step: they start empty as static data.
+void os::onProcessAttach() {
     registerConsoleMessage();
     createFindResults();
     captureStartingDirectory();
 }
 
-void runCleanupSteps() {
+// Forgets the console window and releases the find-result list and the layout table. What
+// StdLoad sets up (the journal, the property store, the answers memory) is StdUnload's to
+// release; without a StdUnload it is left to the end of the process.
+void os::onProcessDetach() {
     stdPrtStopConsole();
     destroyFindResults();
     layout::releaseLayoutTable();
