@@ -87,38 +87,28 @@ TEST(RptDialogLayout, ButtonSlotsForOneTwoAndThree) {
 }
 
 TEST(RptDialogLayout, IconsAreTheFourSystemIcons) {
+    using std32::os::Icon;
     struct Case {
         int flags;
-        int icon;
-    } cases[] = {{0x00, 0},     {0x10, 32513}, {0x24, 32514}, {0x30, 32515},
-                 {0x41, 32516}, {0x50, 0},     {0xF0, 0},     {0x110, 32513}};
+        Icon icon;
+    } cases[] = {{0x00, Icon::none},        {0x10, Icon::stop},        {0x24, Icon::question},
+                 {0x30, Icon::exclamation}, {0x41, Icon::information}, {0x50, Icon::none},
+                 {0xF0, Icon::none},        {0x110, Icon::stop}};
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::systemIconId(c.flags), c.icon) << c.flags;
+        EXPECT_EQ(rpt::iconOf(c.flags), c.icon) << c.flags;
 }
 
 TEST(RptDialogLayout, CommandsEndTheDialogWithTheirAnswers) {
     struct Case {
-        std::uint32_t command;
+        int control;
         int answer;
     } cases[] = {
-        {3, 1},
-        {2, 2},
-        {6, 2},
-        {7, 3},
-        {1004, 4},
-        {8, 5},
-        {4, 6},
-        {5, 7},
-        {0x10005, 7}, // a notification code in the high word does
-                      // not matter
-        {0x1003, 1},  // only the low 12 bits are the id
-        {1002, 0},
-        {1001, 0},
-        {1, 0},
-        {0, 0},
+        {3, 1}, {6, 2},    {7, 3},    {1004, 4}, {8, 5}, {4, 6},
+        {5, 7}, {1002, 0}, {1001, 0}, {1, 0},    {0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::answerForCommand(c.command), c.answer) << c.command;
+        EXPECT_EQ(rpt::answerForCommand({false, c.control}), c.answer) << c.control;
+    EXPECT_EQ(rpt::answerForCommand({true, 0}), 2); // the platform's cancel command
 }
 
 } // namespace
