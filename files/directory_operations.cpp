@@ -1,6 +1,7 @@
 // Directory trees: make sure a directory exists, and delete, move or copy a whole tree. The
 // trees are walked one level per call, the file operations doing the work on each file. A walk
 // never stops at the first failure: every entry is tried and the overall outcome reported.
+#include "core/path.h"
 #include "files/directory_entries.h"
 #include "files/file_operations.h"
 #include "os/os.h"
@@ -22,10 +23,7 @@ bool isEmpty(const char* path) {
 // The tree operations' private copy of a directory path, ending with a backslash, so that an
 // entry's full path is this text followed by the entry's name.
 std::string asFolder(const char* path) {
-    std::string folder = path;
-    if (folder.back() != '\\')
-        folder += '\\';
-    return folder;
+    return std32::joinPath(path, "");
 }
 
 // The folder without the backslash asFolder added, as the directory services want it.

@@ -19,8 +19,11 @@ std::size_t mainModulePath(char* buffer, std::size_t capacity);
 // The current-directory query: length written, the size needed when too small, 0 on failure.
 unsigned currentDirectory(unsigned capacity, char* buffer);
 bool setCurrentDirectory(const char* path);
-// The computer's name into buffer (capacity includes the terminator).
-bool computerName(char* buffer, std::size_t capacity);
+// The longest computer name, 15 characters, and the terminator.
+constexpr std::size_t kComputerNameCapacity = 16;
+// The computer's name into name, terminated; false when it cannot be read. The whole buffer
+// is offered: with one byte less a name of the full 15 characters could never be obtained.
+bool computerName(char (&name)[kComputerNameCapacity]);
 
 // ---- diagnostics
 void debugOutput(const char* text);

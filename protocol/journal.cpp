@@ -127,11 +127,11 @@ void closeStartupStream() {
     startupStream = nullptr;
 }
 
-// Transaction records fetch the machine's name themselves, with room for the longest name
-// (15 characters and the terminator); an unknown name is empty, never an earlier one.
+// Transaction records fetch the machine's name themselves; an unknown name is empty, never an
+// earlier one.
 std::string computerName() {
-    char name[16] = {};
-    return os::computerName(name, sizeof name) ? name : "";
+    char name[os::kComputerNameCapacity] = {};
+    return os::computerName(name) ? name : "";
 }
 
 long printTransaction(const char* phase, const char* user, const char* process) {

@@ -11,13 +11,6 @@ namespace {
 // One process-wide buffer, as every record is formatted and copied out before the next one.
 char formatBuffer[kFormatBufferSize];
 
-std::string withTrailingBackslash(std::string_view directory) {
-    std::string text(directory);
-    if (text.empty() || text.back() != '\\')
-        text += '\\';
-    return text;
-}
-
 std::string joined(const PathParts& parts) {
     char path[kPathCapacity];
     return makePath(path, sizeof path, parts) ? path : "";
@@ -80,7 +73,7 @@ std::string diskBytes(std::string_view line) {
 std::string localJournalPath(std::string_view home, std::string_view programPath) {
     if (programPath.empty())
         return {};
-    std::string directory = withTrailingBackslash(home) + "tmp\\";
+    std::string directory = joinPath(home, "tmp\\");
     PathParts program = splitPath(programPath);
     return joined({{}, directory, program.name, "prt"});
 }
@@ -90,7 +83,7 @@ std::string sharedJournalPath(std::string_view setting, std::string_view home) {
     if (setting.empty())
         return {};
     if (parts.drive.empty() && parts.directory.empty())
-        return joined({{}, withTrailingBackslash(home), parts.name, parts.extension});
+        return joined({{}, joinPath(home, ""), parts.name, parts.extension});
     return std::string(setting);
 }
 
