@@ -7,6 +7,7 @@
 // it before the next one. Within a directory, matches and subdirectories are taken in name
 // order: names compared with the letters A to Z taken without case, then, where that ties, byte
 // by byte. Only files are reported, never directories whose names match.
+#include "core/guard.h"
 #include "core/latin_letters.h"
 #include "core/path.h"
 #include "files/directory_entries.h"
@@ -77,15 +78,13 @@ extern "C" {
 int stdFindFile(const char** results, const char* root, const char* pattern) {
     if (!std32::findResultsExist())
         return -1;
-    try {
+    return std32::guarded(-1, [&] {
         std32::clearFindResults();
         if (root == nullptr || root[0] == '\0' || pattern == nullptr || pattern[0] == '\0')
             return 0;
         Search(results, pattern).visit(root);
         return static_cast<int>(std32::findResultCount());
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 // loaded and unloaded, and StdLoad and StdUnload.
 #include "config/property_store.h"
 #include "core/directories.h"
+#include "core/guard.h"
 #include "core/path.h"
 #include "dialogs/answers_memory.h"
 #include "files/find_results.h"
@@ -47,14 +48,18 @@ bool programIniPath(char (&out)[kPathCapacity]) {
 
 extern "C" {
 
+// Of the steps, only the journal's set-up can throw (when memory runs out); the load then
+// fails with 0.
 int StdLoad(void) {
-    std32::createPropertyStore();
-    char iniPath[std32::kPathCapacity];
-    std32::programIniPath(iniPath);
-    int answersLoaded = std32::RptMemoryLoad(iniPath);
-    std32::setUpJournal();
-    std32::createFindResults();
-    return answersLoaded != 0;
+    return std32::guarded(0, [] {
+        std32::createPropertyStore();
+        char iniPath[std32::kPathCapacity];
+        std32::programIniPath(iniPath);
+        int answersLoaded = std32::RptMemoryLoad(iniPath);
+        std32::setUpJournal();
+        std32::createFindResults();
+        return answersLoaded != 0 ? 1 : 0;
+    });
 }
 
 void StdUnload(void) {
