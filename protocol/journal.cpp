@@ -5,6 +5,7 @@
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
+#include "protocol/journal_paths.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
 #include "protocol/record_line.h"
