@@ -1,5 +1,5 @@
-// The Latin letters of ASCII and their case, the only letters that the platform's names (drive
-// letters, file names in the order the library gives them) are folded by.
+// The Latin letters of ASCII and their case: what drive letters and the file search's order of
+// names fold, and the Latin half of the case of the suite's ASCII code.
 #pragma once
 
 namespace std32 {
@@ -13,7 +13,8 @@ constexpr unsigned char lowerLatin(unsigned char c) {
 }
 
 constexpr bool isLatinLetter(unsigned char c) {
-    return upperLatin(c) >= 'A' && upperLatin(c) <= 'Z';
+    unsigned char capital = upperLatin(c);
+    return capital >= 'A' && capital <= 'Z';
 }
 
 } // namespace std32

@@ -25,10 +25,8 @@ struct Command {
     int id;
     int answer;
 };
-// The platform's cancel command (Escape, the close box) answers Cancel too; Stop answers Abort.
-constexpr int kCancelAnswer = 2;
-constexpr Command kCommands[] = {{3, 1}, {6, kCancelAnswer}, {7, 3}, {1004, 4}, {8, 5}, {4, 6},
-                                 {5, 7}};
+// Stop answers Abort.
+constexpr Command kCommands[] = {{3, 1}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
 
 // Rounds a product to single precision, as the arithmetic demands. The 32-bit build computes
 // in the x87's wider registers, and GCC keeps their excess precision across assignments to
@@ -99,8 +97,9 @@ Rect messageTextRect(bool withIcon) {
 }
 
 int answerForCommand(os::DialogCommand command) {
+    // The platform's cancel command (Escape, the close box) answers as the Cancel button does.
     if (command.isCancel)
-        return kCancelAnswer;
+        return STD_IDCANCEL;
     for (const Command& known : kCommands) {
         if (known.id == command.controlId)
             return known.answer;

@@ -13,11 +13,7 @@
 
 namespace {
 
-using std32::applyRows;
-using std32::byte;
-using std32::ByteRow;
-using std32::ByteTable;
-using std32::entry;
+using namespace std32;
 
 using UnicodeTable = std::array<StdUnicodeChar, 256>;
 

@@ -11,15 +11,7 @@
 
 namespace {
 
-using std32::applyRows;
-using std32::byte;
-using std32::ByteRow;
-using std32::ByteTable;
-using std32::entry;
-using std32::isCyrillicCapital;
-using std32::isCyrillicSmall;
-using std32::lowerAscii;
-using std32::upperAscii;
+using namespace std32;
 
 constexpr bool isControl(int code) {
     return code < 0x20;
