@@ -15,22 +15,41 @@ AppendFile* openForAppend(const char* path) {
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
-// Writers of the journal also hold a lock on a byte range far past any data while they write:
-// where the platform's append takes two steps (Wine finds the end, then writes there), two
-// processes could otherwise write at the same end. The range is never read or written, so
-// the lock keeps out only other writers of the journal.
 bool appendOnce(AppendFile* file, std::string_view bytes) {
-    HANDLE handle = static_cast<HANDLE>(file);
-    OVERLAPPED range{};
-    range.OffsetHigh = 0x7fffffff;
-    bool locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range) != FALSE;
     DWORD written = 0;
-    bool whole =
-        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    if (locked)
-        UnlockFileEx(handle, 0, 1, 0, &range);
-    return whole;
+    return WriteFile(static_cast<HANDLE>(file), bytes.data(), static_cast<DWORD>(bytes.size()),
+                     &written, nullptr) &&
+           written == bytes.size();
+}
+
+namespace {
+
+OVERLAPPED at(std::uint64_t offset) {
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+DWORD low(std::uint64_t length) {
+    return static_cast<DWORD>(length);
+}
+
+DWORD high(std::uint64_t length) {
+    return static_cast<DWORD>(length >> 32);
+}
+
+} // namespace
+
+bool lockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+    OVERLAPPED range = at(offset);
+    return LockFileEx(static_cast<HANDLE>(file), LOCKFILE_EXCLUSIVE_LOCK, 0, low(length),
+                      high(length), &range) != FALSE;
+}
+
+void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+    OVERLAPPED range = at(offset);
+    UnlockFileEx(static_cast<HANDLE>(file), 0, low(length), high(length), &range);
 }
 
 void closeAppendFile(AppendFile* file) {

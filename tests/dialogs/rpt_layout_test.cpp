@@ -70,30 +70,31 @@ TEST(RptDialogLayout, ButtonSetsShowTheirButtonsLeftToRight) {
 }
 
 TEST(RptDialogLayout, IconsAreTheFourSystemIcons) {
+    using std32::os::Icon;
     struct Case {
         int flags;
-        int icon;
-    } cases[] = {{0x00, 0},     {0x10, 32513}, {0x24, 32514}, {0x30, 32515},
-                 {0x41, 32516}, {0x50, 0},     {0xF0, 0},     {0x110, 32513}};
+        Icon icon;
+    } cases[] = {{0x00, Icon::none},        {0x10, Icon::stop},        {0x24, Icon::question},
+                 {0x30, Icon::exclamation}, {0x41, Icon::information}, {0x50, Icon::none},
+                 {0xF0, Icon::none},        {0x110, Icon::stop}};
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::systemIconId(c.flags), c.icon) << c.flags;
+        EXPECT_EQ(rpt::iconOf(c.flags), c.icon) << c.flags;
 }
 
-// Which button answers what is shown on the real dialog; here the reading of the command.
-TEST(RptDialogLayout, CommandsAreReadFromTheLow12BitsAndOnlyButtonsEndTheDialog) {
+// Which button answers what is shown on the real dialog; here what else ends it.
+TEST(RptDialogLayout, OnlyButtonsAndTheCancelCommandEndTheDialog) {
     struct Case {
-        std::uint32_t command;
+        int control;
         int answer;
     } cases[] = {
-        {0x10005, 7}, // a notification code in the high word does not matter
-        {0x1003, 1},  // only the low 12 bits are the id
-        {1002, 0},    // the check box
-        {1001, 0},    // the message text
+        {1002, 0}, // the check box
+        {1001, 0}, // the message text
         {1, 0},
         {0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::answerForCommand(c.command), c.answer) << c.command;
+        EXPECT_EQ(rpt::answerForCommand({false, c.control}), c.answer) << c.control;
+    EXPECT_EQ(rpt::answerForCommand({true, 0}), 2); // the platform's cancel command
 }
 
 } // namespace

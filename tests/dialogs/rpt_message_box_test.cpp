@@ -279,6 +279,12 @@ TEST(RptDialog, ButtonsAndTextSitWhereTheScaledLayoutTablePutsThem) {
     }
 }
 
+// The platform's command identifier names the control in its low 12 bits only.
+TEST(RptDialog, ACommandNamesItsControlByTheLow12Bits) {
+    ShownDialog shown;
+    EXPECT_EQ(showAndAnswer(STD_MB_YESNO, 0x1000 | kNo, shown), STD_IDNO);
+}
+
 // A button set beyond the six known ones keeps the template's buttons as they are.
 TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
     ShownDialog shown;
