@@ -18,8 +18,10 @@ constexpr std::size_t kJournalBytes = 110u << 20;
 
 // Russian words in code page 1251: (Пользователь, Документ, отчет, печать, сканер, оператор).
 const char* const kWords[] = {"\xcf\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xfc",
-                              "\xc4\xee\xea\xf3\xec\xe5\xed\xf2", "\xee\xf2\xf7\xe5\xf2",
-                              "\xef\xe5\xf7\xe0\xf2\xfc", "\xf1\xea\xe0\xed\xe5\xf0",
+                              "\xc4\xee\xea\xf3\xec\xe5\xed\xf2",
+                              "\xee\xf2\xf7\xe5\xf2",
+                              "\xef\xe5\xf7\xe0\xf2\xfc",
+                              "\xf1\xea\xe0\xed\xe5\xf0",
                               "\xee\xef\xe5\xf0\xe0\xf2\xee\xf0"};
 
 // "Пользователь %s вошел в систему", "Документ %s %s напечатан", in code page 1251.
@@ -66,7 +68,8 @@ struct Journal {
             return std32::recordLine(sequence, 15, stamp, "\toper" + std::to_string(sequence % 97));
         case 1:
             return std32::recordLine(sequence, 16, stamp,
-                                     "\t" + word + "_" + std::to_string(sequence) + ".tif\t" + other);
+                                     "\t" + word + "_" + std::to_string(sequence) + ".tif\t" +
+                                         other);
         case 2:
             return std32::recordLine(sequence, 2, "", "\t" + word + " " + other + " " + word);
         default:
@@ -92,7 +95,11 @@ void runCommand(benchmark::State& state, const std::string& command) {
 void iconvConversion(benchmark::State& state) {
     runCommand(state, "iconv -f CP1251 -t UTF-8 '" + journal().file + "'");
 }
-BENCHMARK(iconvConversion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(iconvConversion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 void prtcatFormat(benchmark::State& state, const char* format) {
     runCommand(state, std::string(PRTCAT_PATH) + " --events '" + journal().table + "' --format " +
@@ -117,7 +124,6 @@ int main(int argc, char** argv) {
     bench::runInterleaved(argc, argv, reporter);
     reporter.printRatio("prtcat --format tsv speed / iconv speed", "iconvConversion/real_time",
                         "prtcatFormat/tsv/real_time", true, 1.0);
-    reporter.printRatio("prtcat --format jsonl speed / iconv speed",
-                        "iconvConversion/real_time",
+    reporter.printRatio("prtcat --format jsonl speed / iconv speed", "iconvConversion/real_time",
                         "prtcatFormat/jsonl/real_time", true, 0.5);
 }

@@ -27,15 +27,14 @@ std::string withoutTimes(const std::string& output) {
 class PrtcatOnDllJournal : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::writeFile(suite_.config() + "\\events.txt",
-                        "15\tПользователь %s вошел в систему\r\n"
-                        "16\tДокумент %s напечатан (%s)\r\n");
+        test::writeFile(suite_.config() + "\\events.txt", "15\tПользователь %s вошел в систему\r\n"
+                                                          "16\tДокумент %s напечатан (%s)\r\n");
         test::writeFile(suite_.config() + "\\protocol.ini",
                         "[Options]\r\nEvnTablePath=" + suite_.config() + "\\events.txt\r\n");
         test::ProcessResult written =
-            suite_.run({"load", "start", "oper1", "scan.exe", "sysprt", "15", "oper1", "sysprt2",
-                        "16", "report.tif", "A4", "sysprt", "2", "ping", "end", "oper1",
-                        "scan.exe", "sysprt", "15", "guest", "unload"});
+            suite_.run({"load",    "start", "oper1",      "scan.exe", "sysprt", "15",    "oper1",
+                        "sysprt2", "16",    "report.tif", "A4",       "sysprt", "2",     "ping",
+                        "end",     "oper1", "scan.exe",   "sysprt",   "15",     "guest", "unload"});
         ASSERT_EQ(written.exitCode, 0u) << written.output;
     }
 
@@ -70,16 +69,15 @@ TEST_F(PrtcatOnDllJournal, ExportsJsonLinesAndFiltersByTheTransactionsUser) {
         prtcat("--format jsonl --user oper1 --event 15,16 \"" + journal() + "\"");
     EXPECT_EQ(result.exitCode, 0u) << result.output;
     std::string file = "\"" + std::regex_replace(journal(), std::regex("\\\\"), "\\\\") + "\"";
-    EXPECT_EQ(withoutTimes(result.output),
-              "{\"file\":" + file +
-                  ",\"line\":2,\"sequence\":1,\"event\":15,\"time\":\"<time>\",\"message\":\"" +
-                  u8"Пользователь oper1 вошел в систему" +
-                  "\",\"fields\":[\"oper1\"]}\n"
-                  "{\"file\":" +
-                  file +
-                  ",\"line\":3,\"sequence\":2,\"event\":16,\"time\":\"<time>\",\"message\":\"" +
-                  u8"Документ report.tif напечатан (A4)" +
-                  "\",\"fields\":[\"report.tif\",\"A4\"]}\n");
+    EXPECT_EQ(
+        withoutTimes(result.output),
+        "{\"file\":" + file +
+            ",\"line\":2,\"sequence\":1,\"event\":15,\"time\":\"<time>\",\"message\":\"" +
+            u8"Пользователь oper1 вошел в систему" +
+            "\",\"fields\":[\"oper1\"]}\n"
+            "{\"file\":" +
+            file + ",\"line\":3,\"sequence\":2,\"event\":16,\"time\":\"<time>\",\"message\":\"" +
+            u8"Документ report.tif напечатан (A4)" + "\",\"fields\":[\"report.tif\",\"A4\"]}\n");
 }
 
 TEST_F(PrtcatOnDllJournal, ReportsALineThatIsNotARecordAndAFileItCannotRead) {
@@ -89,10 +87,9 @@ TEST_F(PrtcatOnDllJournal, ReportsALineThatIsNotARecordAndAFileItCannotRead) {
     EXPECT_EQ(shown.exitCode, 0u) << shown.output;
     // TSV writes a backslash of the path as two.
     std::string file = std::regex_replace(journal(), std::regex("\\\\"), "\\\\");
-    EXPECT_EQ(shown.output, "file\tline\tsequence\tevent\ttime\tmessage\tfields\n" +
-                                file + "\t4\t3\t2\t\t" + u8"Сообщение системного таймера:" +
-                                "\\tping\tping\n" +
-                                file + "\t7\t\t\t\t#00009\\tEvn=0\n");
+    EXPECT_EQ(shown.output, "file\tline\tsequence\tevent\ttime\tmessage\tfields\n" + file +
+                                "\t4\t3\t2\t\t" + u8"Сообщение системного таймера:" +
+                                "\\tping\tping\n" + file + "\t7\t\t\t\t#00009\\tEvn=0\n");
 
     test::ProcessResult strict = prtcat("--strict \"" + journal() + "\"");
     EXPECT_EQ(strict.exitCode, 1u);

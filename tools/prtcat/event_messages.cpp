@@ -76,25 +76,29 @@ std::string_view EventMessages::text(int32_t event) const {
     return messages_[event].text;
 }
 
+const std::vector<std::string>* EventMessages::literals(int32_t event) const {
+    if (event < 1 || static_cast<std::size_t>(event) >= messages_.size() ||
+        messages_[event].literals.empty())
+        return nullptr;
+    return &messages_[event].literals;
+}
+
 void EventMessages::render(int32_t event, const std::vector<std::string_view>& fields,
                            std::string& out) const {
-    const Message* message = nullptr;
-    if (event >= 1 && static_cast<std::size_t>(event) < messages_.size() &&
-        !messages_[event].literals.empty())
-        message = &messages_[event];
+    const std::vector<std::string>* parts = literals(event);
     std::size_t used = 0;
-    if (message) {
-        std::size_t conversions = message->literals.size() - 1;
+    if (parts) {
+        std::size_t conversions = parts->size() - 1;
         for (std::size_t i = 0; i < conversions; ++i) {
-            out += message->literals[i];
+            out += (*parts)[i];
             if (i < fields.size())
                 out += fields[i];
         }
-        out += message->literals.back();
+        out += parts->back();
         used = std::min(conversions, fields.size());
     }
     for (std::size_t i = used; i < fields.size(); ++i) {
-        if (message || i > used)
+        if (parts || i > used)
             out += '\t';
         out += fields[i];
     }

@@ -21,6 +21,10 @@ class EventMessages {
     // fields are shown as they are, separated by TABs.
     void render(int32_t event, const std::vector<std::string_view>& fields, std::string& out) const;
 
+    // The text between the conversions of the type's message, with "%%" read as a percent sign
+    // (one more part than there are conversions); null without a text for the type.
+    const std::vector<std::string>* literals(int32_t event) const;
+
     // The message text of the type as the table holds it; empty when there is none.
     std::string_view text(int32_t event) const;
 

@@ -239,11 +239,10 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
     if ((options_.user && (!owner || owner->user != *options_.user)) ||
         (options_.machine && (!owner || owner->machine != *options_.machine)))
         return;
-    // The summary needs the message only to match it.
-    if (!options_.summary || options_.match) {
+    if (options_.match) {
         message_.clear();
         messages_.render(record.event, fields_, message_);
-        if (options_.match && !contains(*options_.match))
+        if (!contains(*options_.match))
             return;
     }
     if (options_.summary) {
@@ -251,7 +250,7 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
         ++counts_.byDay[dayOf(input.lastTime)];
         return;
     }
-    writer_.record(input.shownName, lineNumber, record, message_, fields_);
+    writer_.record(input.shownName, lineNumber, record, messages_, fields_);
 }
 
 // A record belongs to the innermost transaction open in its file; a transaction record

@@ -2,6 +2,7 @@
 
 #include "tools/prtcat/windows_cyrillic.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace prtcat {
@@ -117,7 +118,9 @@ std::string RecordWriter::shownFileName(std::string_view name) const {
 }
 
 void RecordWriter::record(std::string_view shownFile, int64_t line, const RecordLine& record,
-                          std::string_view message, const std::vector<std::string_view>& fields) {
+                          const EventMessages& messages,
+                          const std::vector<std::string_view>& fields) {
+    convertFields(fields);
     if (format_ == Format::text) {
         if (showFileName_)
             put(shownFile), put(": ");
@@ -127,7 +130,7 @@ void RecordWriter::record(std::string_view shownFile, int64_t line, const Record
             put(record.event < 10 ? "00" : "0");
         putNumber(record.event);
         put("  ");
-        putConverted(message, textPieces_);
+        putMessage(record.event, messages);
         endLine();
         return;
     }
@@ -135,11 +138,11 @@ void RecordWriter::record(std::string_view shownFile, int64_t line, const Record
         put("{\"file\":"), put(shownFile), put(",\"line\":"), putNumber(line);
         put(",\"sequence\":"), putNumber(record.sequence);
         put(",\"event\":"), putNumber(record.event), put(",\"time\":"), putTime(record);
-        put(",\"message\":"), putValue(message), put(",\"fields\":[");
+        put(",\"message\":"), putMessage(record.event, messages), put(",\"fields\":[");
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 put(",");
-            putValue(fields[i]);
+            putField(i);
         }
         put("]}");
         endLine();
@@ -147,10 +150,91 @@ void RecordWriter::record(std::string_view shownFile, int64_t line, const Record
     }
     put(shownFile), putSeparator(), putNumber(line), putSeparator(), putNumber(record.sequence);
     putSeparator(), putNumber(record.event), putSeparator(), putTime(record), putSeparator();
-    putValue(message);
-    for (std::string_view field : fields)
-        putSeparator(), putValue(field);
+    putMessage(record.event, messages);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        putSeparator(), putField(i);
     endLine();
+}
+
+void RecordWriter::convertFields(const std::vector<std::string_view>& fields) {
+    std::size_t total = kCopySlack;
+    for (std::string_view field : fields)
+        total += field.size() * kLongestPiece;
+    if (converted_.size() < total)
+        converted_.resize(total);
+    convertedFields_.clear();
+    char* out = converted_.data();
+    for (std::string_view field : fields) {
+        char* end = convert(field, textPieces_, out);
+        convertedFields_.push_back({static_cast<std::size_t>(out - converted_.data()),
+                                    static_cast<std::size_t>(end - out),
+                                    format_ == Format::csv && needsCsvQuotes(field)});
+        out = end;
+    }
+}
+
+// Converted once per type: the texts between the conversions in the output's form.
+const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
+                                                                const EventMessages& messages) {
+    const std::vector<std::string>* parts = messages.literals(event);
+    if (!parts)
+        return nullptr;
+    std::size_t index = static_cast<std::size_t>(event);
+    if (literals_.size() <= index)
+        literals_.resize(index + 1);
+    if (!literals_[index]) {
+        auto converted = std::make_unique<ConvertedLiterals>();
+        for (const std::string& part : *parts) {
+            std::vector<char> bytes(part.size() * kLongestPiece + kCopySlack);
+            char* end = convert(part, textPieces_, bytes.data());
+            converted->parts.emplace_back(bytes.data(), end - bytes.data());
+            converted->needsQuotes |= format_ == Format::csv && needsCsvQuotes(part);
+        }
+        literals_[index] = std::move(converted);
+    }
+    return literals_[index].get();
+}
+
+void RecordWriter::putField(std::size_t index) {
+    const ConvertedField& field = convertedFields_[index];
+    bool quoted = format_ == Format::jsonl || field.needsQuotes;
+    if (quoted)
+        put("\"");
+    put(std::string_view(converted_.data() + field.start, field.length));
+    if (quoted)
+        put("\"");
+}
+
+// As EventMessages::render, from the converted literals and fields.
+void RecordWriter::putMessage(int32_t event, const EventMessages& messages) {
+    const ConvertedLiterals* literals = literalsOf(event, messages);
+    std::size_t fieldCount = convertedFields_.size();
+    bool quoted = format_ == Format::jsonl || (literals && literals->needsQuotes);
+    for (const ConvertedField& field : convertedFields_)
+        quoted |= field.needsQuotes;
+    if (quoted)
+        put("\"");
+    std::size_t used = 0;
+    if (literals) {
+        std::size_t conversions = literals->parts.size() - 1;
+        for (std::size_t i = 0; i < conversions; ++i) {
+            put(literals->parts[i]);
+            if (i < fieldCount)
+                put(std::string_view(converted_.data() + convertedFields_[i].start,
+                                     convertedFields_[i].length));
+        }
+        put(literals->parts.back());
+        used = std::min(conversions, fieldCount);
+    }
+    const Piece& tab = textPieces_['\t'];
+    for (std::size_t i = used; i < fieldCount; ++i) {
+        if (literals || i > used)
+            put(std::string_view(tab.bytes, tab.length));
+        put(std::string_view(converted_.data() + convertedFields_[i].start,
+                             convertedFields_[i].length));
+    }
+    if (quoted)
+        put("\"");
 }
 
 void RecordWriter::notRecord(std::string_view shownFile, int64_t line, std::string_view raw) {
@@ -214,15 +298,18 @@ void RecordWriter::putNumber(int64_t value) {
 
 // Every piece is copied as a whole 8-byte unit and the position moved by its length: one
 // table look-up and one store per input byte, with no branch on the kind of byte.
-void RecordWriter::putConverted(std::string_view text, const PieceTable& table) {
-    char* out = reserve(text.size() * kLongestPiece + kCopySlack);
-    char* start = out;
+char* RecordWriter::convert(std::string_view text, const PieceTable& table, char* out) const {
     for (char c : text) {
         const Piece& piece = table[static_cast<unsigned char>(c)];
         std::memcpy(out, &piece, sizeof piece);
         out += piece.length;
     }
-    used_ += out - start;
+    return out;
+}
+
+void RecordWriter::putConverted(std::string_view text, const PieceTable& table) {
+    char* out = reserve(text.size() * kLongestPiece + kCopySlack);
+    used_ += convert(text, table, out) - out;
 }
 
 void RecordWriter::putValue(std::string_view text) {
