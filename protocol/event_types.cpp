@@ -98,17 +98,19 @@ bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
     return true;
 }
 
-void EventTypeTable::LoadEventTypes(std::string_view tableFileText) {
+void EventTypeTable::LoadEventTypes(std::string_view tableFileText,
+                                    const DefinedTypeObserver& defined) {
     rows_.assign(kFixedEvnCount, PrtEventType{});
     for (const SystemEventType& type : kSystemEventTypes) {
         tagStdPrtEvent event{type.text, type.flags, type.number, 0};
-        rows_[type.number - 1].SetFromEvent(&event);
+        if (rows_[type.number - 1].SetFromEvent(&event) && defined)
+            defined(type.number, type.text);
     }
     nSysEvnCount_ = kSysEvnCount;
     loadedRows_ = 0;
     while (!tableFileText.empty()) {
         std::size_t end = tableFileText.find('\n');
-        applyTableLine(tableFileText.substr(0, end));
+        applyTableLine(tableFileText.substr(0, end), defined);
         tableFileText.remove_prefix(end == std::string_view::npos ? tableFileText.size() : end + 1);
     }
     lastEvnNo_ = kFixedEvnCount;
@@ -117,7 +119,7 @@ void EventTypeTable::LoadEventTypes(std::string_view tableFileText) {
 // A line is the number, a TAB and the message text, which ends at the line end or at a
 // second TAB. The text is outside input that becomes a format: a text with a conversion that
 // writes through its argument defines nothing.
-void EventTypeTable::applyTableLine(std::string_view line) {
+void EventTypeTable::applyTableLine(std::string_view line, const DefinedTypeObserver& defined) {
     std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
         return;
@@ -131,6 +133,8 @@ void EventTypeTable::applyTableLine(std::string_view line) {
         return;
     rows_[number - 1] = {std::move(derived), kTableFileFlags, conversions};
     ++loadedRows_;
+    if (defined)
+        defined(number, text);
 }
 
 int32_t EventTypeTable::FindEventType(const tagStdPrtEvent* event) const {
