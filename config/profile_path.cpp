@@ -20,9 +20,7 @@ bool makeProfilePath(char (&out)[kPathCapacity], std::string_view name, int loca
     }
     PathParts parts = splitPath(placed);
     BoundedText path(out, sizeof out);
-    path << parts.drive << parts.directory;
-    if (!path.empty() && path.back() != '\\')
-        path << "\\";
+    path << parts.drive << parts.directory << separatorAfter(parts.directory);
     if (!(location & STD_PROFILE_NO_CONFIG))
         path << "..\\CONFIG\\";
     path << parts.name << parts.extension;

@@ -2,6 +2,7 @@
 // StdUnload destroys it, and a get or set made while there is none creates it on demand.
 #include "config/property_store.h"
 
+#include "core/guard.h"
 #include "std32.h"
 
 #include <map>
@@ -50,28 +51,24 @@ void destroyPropertyStore() {
 extern "C" {
 
 int stdSetProperty(const char* name, const char* value) {
-    try {
+    return std32::guarded(0, [&] {
         Store* properties = existingOrNewStore();
         if (!properties)
             return 0;
         (*properties)[textOrEmpty(name)] = textOrEmpty(value);
         return 1;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    });
 }
 
 // Reading a name enters it with the empty value when it is not there yet.
 const char* stdGetProperty(const char* name) {
-    try {
+    return std32::guarded(kEmptyText, [&] {
         Store* properties = existingOrNewStore();
         if (!properties)
             return kEmptyText;
         const std::string& value = (*properties)[textOrEmpty(name)];
         return value.empty() ? kEmptyText : value.c_str();
-    } catch (const std::bad_alloc&) {
-        return kEmptyText;
-    }
+    });
 }
 
 } // extern "C"

@@ -1,6 +1,6 @@
 // The home directory (the host program's folder), the starting directory (current when the
 // library was loaded), the current directory and the computer name.
-#include "core/lifecycle.h"
+#include "core/directories.h"
 #include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
@@ -9,13 +9,10 @@
 
 namespace {
 
-// The longest computer name, 15 characters, and the terminator.
-constexpr std::size_t kComputerNameCapacity = 16;
-
 struct Directories {
     char home[std32::kPathCapacity] = {};
     char starting[std32::kPathCapacity] = {};
-    char computerName[kComputerNameCapacity] = {};
+    char computerName[std32::os::kComputerNameCapacity] = {};
 };
 
 Directories directories;
@@ -70,10 +67,8 @@ int stdSetCurrentDirectory(const char* path) {
 }
 
 const char* stdGetComputerName(void) {
-    // The whole buffer is offered: with one byte less a name of the full 15 characters could
-    // never be obtained.
-    char name[kComputerNameCapacity] = {};
-    if (std32::os::computerName(name, sizeof name))
+    char name[std32::os::kComputerNameCapacity] = {};
+    if (std32::os::computerName(name))
         std::memcpy(directories.computerName, name, sizeof name);
     return directories.computerName;
 }

@@ -73,4 +73,10 @@ bool copyBounded(char* out, std::size_t capacity, std::string_view text) {
     return (BoundedText(out, capacity) << text).finish();
 }
 
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    path.append(separatorAfter(directory)).append(name);
+    return path;
+}
+
 } // namespace std32

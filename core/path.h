@@ -1,9 +1,10 @@
 // Splitting and joining of Windows paths, as the run-time's _splitpath and _makepath do,
 // without allocating: the parts are views into the path, the joined text goes into a
-// caller's fixed buffer.
+// caller's fixed buffer. Besides, the one rule that puts a name below a directory.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace std32 {
@@ -27,8 +28,6 @@ class BoundedText {
     BoundedText(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
 
     BoundedText& operator<<(std::string_view text);
-    bool empty() const { return length_ == 0; }
-    char back() const { return length_ ? out_[length_ - 1] : '\0'; }
     // Terminates the text; false, with the buffer empty, when any piece did not fit.
     bool finish();
 
@@ -46,5 +45,15 @@ bool makePath(char* out, std::size_t capacity, const PathParts& parts);
 
 // Copies text and a terminator into out; false, with out empty, when it does not fit.
 bool copyBounded(char* out, std::size_t capacity, std::string_view text);
+
+// What goes between a directory and a name below it: a backslash, or nothing when the
+// directory already ends with one.
+constexpr std::string_view separatorAfter(std::string_view directory) {
+    return !directory.empty() && directory.back() == '\\' ? "" : "\\";
+}
+
+// The directory, the separator and the name: "C:\a" and "C:\a\" with "b" both give "C:\a\b";
+// with an empty name, the directory ending with a backslash.
+std::string joinPath(std::string_view directory, std::string_view name);
 
 } // namespace std32

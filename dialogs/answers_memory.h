@@ -9,8 +9,7 @@ namespace std32 {
 // Replaces the answers memory with the answers of the file at path (an unreadable file gives
 // none). 1, or 0 when the memory itself cannot be made.
 int RptMemoryLoad(const char* path);
-// Saves the answers the user asked to remember and destroys the memory. 1, or 0 when memory
-// runs out.
+// Saves the answers the user asked to remember and destroys the memory. Always 1.
 int RptMemoryRelease();
 
 namespace answers {

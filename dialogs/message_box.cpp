@@ -1,5 +1,5 @@
-// The suite's message box and assertion box, on the platform's standard message box. The style
-// flags and answer codes are the platform's own numbers.
+// The suite's message box and assertion box, on the platform's standard message box. The
+// library's style flags and answer codes number the platform's button sets, icons and answers.
 #include "os/os.h"
 #include "std32.h"
 
@@ -7,12 +7,43 @@
 
 namespace {
 
+namespace os = std32::os;
+
 // Only the button choice (bits 0 to 2) and the icon (bits 4 to 6) reach the platform; default
 // button, modality and the other bits are dropped.
-constexpr unsigned kPassedStyleBits = 0x77;
+os::MessageButtons buttonsOf(int flags) {
+    return static_cast<os::MessageButtons>(flags & 0x7);
+}
 
-int answerCode(int result) {
-    return result >= STD_IDOK && result <= STD_IDNO ? result : STD_IDOK;
+os::Icon iconOf(int flags) {
+    return static_cast<os::Icon>((flags >> 4) & 0x7);
+}
+
+static_assert(os::MessageButtons{STD_MB_RETRYCANCEL} == os::MessageButtons::retryCancel &&
+                  os::Icon{STD_MB_ICONINFORMATION >> 4} == os::Icon::information,
+              "the style flags number the button sets and icons as os does");
+
+// A box that could not be shown, or closed by a button the style flags cannot ask for, counts
+// as OK.
+int answerCode(os::Answer answer) {
+    switch (answer) {
+    case os::Answer::cancel:
+        return STD_IDCANCEL;
+    case os::Answer::abort:
+        return STD_IDABORT;
+    case os::Answer::retry:
+        return STD_IDRETRY;
+    case os::Answer::ignore:
+        return STD_IDIGNORE;
+    case os::Answer::yes:
+        return STD_IDYES;
+    case os::Answer::no:
+        return STD_IDNO;
+    case os::Answer::ok:
+    case os::Answer::other:
+        return STD_IDOK;
+    }
+    return STD_IDOK;
 }
 
 } // namespace
@@ -20,7 +51,7 @@ int answerCode(int result) {
 extern "C" {
 
 int stdMessageBox(const char* text, const char* caption, int flags) {
-    return answerCode(std32::os::messageBox(text, caption, flags & kPassedStyleBits));
+    return answerCode(os::messageBox(text, caption, buttonsOf(flags), iconOf(flags)));
 }
 
 // The text is cut to the 512-byte buffer when the expression or file name is very long.
@@ -29,14 +60,15 @@ void stdAssert(const char* expression, const char* file, int line) {
     std::snprintf(text, sizeof text,
                   " %s file %s, line %d\n Continue (Yes),Breakpoint(No) or Cancel?",
                   expression ? expression : "", file ? file : "", line);
-    switch (std32::os::messageBox(text, "Assertion failed:", STD_MB_YESNOCANCEL)) {
-    case STD_IDYES:
+    switch (os::messageBox(text, "Assertion failed:", os::MessageButtons::yesNoCancel,
+                           os::Icon::none)) {
+    case os::Answer::yes:
         return;
-    case STD_IDNO:
-        std32::os::breakpoint();
+    case os::Answer::no:
+        os::breakpoint();
         return;
     default:
-        std32::os::exitProcess(0);
+        os::exitProcess(0);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/rpt_layout.h"
 
+#include "std32.h"
+
 #include <iterator>
 
 namespace std32::rpt {
@@ -19,15 +21,12 @@ constexpr Rect kOneButton[] = {{194, 42, 76, 14}};
 constexpr Rect kTwoButtons[] = {{157, 42, 55, 14}, {216, 42, 55, 14}};
 constexpr Rect kThreeButtons[] = {{125, 42, 46, 14}, {175, 42, 46, 14}, {225, 42, 46, 14}};
 
-// The platform's ids of the stop (hand), question, exclamation and information icons.
-constexpr int kFirstSystemIconId = 32513;
-
 struct Command {
     int id;
     int answer;
 };
-// Id 2 is the platform's cancel command (Escape, the close box); Stop answers Abort.
-constexpr Command kCommands[] = {{3, 1}, {2, 2}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
+// Stop answers Abort.
+constexpr Command kCommands[] = {{3, 1}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
 
 // Rounds a product to single precision, as the arithmetic demands. The 32-bit build computes
 // in the x87's wider registers, and GCC keeps their excess precision across assignments to
@@ -78,20 +77,32 @@ Rect buttonSlot(int count, int i) {
     }
 }
 
-int systemIconId(int flags) {
-    int icon = (flags >> 4) & 0xF;
-    return icon >= 1 && icon <= 4 ? kFirstSystemIconId + icon - 1 : 0;
+os::Icon iconOf(int flags) {
+    switch (flags & 0xF0) {
+    case STD_MB_ICONSTOP:
+        return os::Icon::stop;
+    case STD_MB_ICONQUESTION:
+        return os::Icon::question;
+    case STD_MB_ICONEXCLAMATION:
+        return os::Icon::exclamation;
+    case STD_MB_ICONINFORMATION:
+        return os::Icon::information;
+    default:
+        return os::Icon::none;
+    }
 }
 
 Rect messageTextRect(bool withIcon) {
     return withIcon ? Rect{23, 12, 244, 22} : Rect{7, 12, 260, 22};
 }
 
-int answerForCommand(std::uint32_t commandParameter) {
-    int id = static_cast<int>(commandParameter & 0xFFF);
-    for (const Command& command : kCommands) {
-        if (command.id == id)
-            return command.answer;
+int answerForCommand(os::DialogCommand command) {
+    // The platform's cancel command (Escape, the close box) answers as the Cancel button does.
+    if (command.isCancel)
+        return STD_IDCANCEL;
+    for (const Command& known : kCommands) {
+        if (known.id == command.controlId)
+            return known.answer;
     }
     return 0;
 }

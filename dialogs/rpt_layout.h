@@ -3,8 +3,9 @@
 // flags, the icons, and the map from commands to answers.
 #pragma once
 
+#include "os/os.h"
+
 #include <array>
-#include <cstdint>
 
 namespace std32::rpt {
 
@@ -61,15 +62,14 @@ const ButtonSet* buttonSetOf(int flags);
 // Where the i-th of count shown buttons goes, from the left (count 1 to 3).
 Rect buttonSlot(int count, int i);
 
-// The platform's system icon for bits 4 to 7 of the style flags (stop, question, exclamation,
-// information); 0 for none.
-int systemIconId(int flags);
+// The icon for bits 4 to 7 of the style flags (stop, question, exclamation, information);
+// none for any other value.
+os::Icon iconOf(int flags);
 constexpr Point kIconPosition = {7, 16};
 // The message text beside an icon, or across the full width without one.
 Rect messageTextRect(bool withIcon);
 
-// The answer that a command ends the dialog with, from the low 12 bits of the command's first
-// parameter (the control id); 0 when the command does not end it.
-int answerForCommand(std::uint32_t commandParameter);
+// The answer that a command ends the dialog with; 0 when the command does not end it.
+int answerForCommand(os::DialogCommand command);
 
 } // namespace std32::rpt

@@ -25,52 +25,51 @@ struct DialogState {
     // -1 before the dialog; after each command, the check box's state (0 clear, 1 ticked).
     int dontShow = -1;
     // Shared system icons: dropped after the dialog, never destroyed.
-    os::IconHandle icon = nullptr;
+    os::SystemIcon* icon = nullptr;
 };
 
 DialogState state;
 
-rpt::Scale scaleOf(os::WindowHandle dialog) {
+rpt::Scale scaleOf(os::Window* dialog) {
     int width = 0, height = 0;
     os::clientSize(dialog, width, height);
     return rpt::scaleFor(width, height);
 }
 
-void place(os::WindowHandle item, const rpt::Rect& pixels) {
+void place(os::Window* item, const rpt::Rect& pixels) {
     os::moveWindow(item, pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
 // Shows exactly the buttons of the set and lines them up from the left. A button set beyond
 // the six known ones keeps the template's buttons where they are.
-void arrangeButtons(os::WindowHandle dialog, int flags, rpt::Scale scale) {
+void arrangeButtons(os::Window* dialog, int flags, rpt::Scale scale) {
     const rpt::ButtonSet* set = rpt::buttonSetOf(flags);
     if (!set)
         return;
     for (const rpt::MaskedButton& button : rpt::kMaskedButtons) {
-        if (os::WindowHandle item = os::dialogItem(dialog, button.id))
+        if (os::Window* item = os::dialogItem(dialog, button.id))
             os::setVisibleStyle(item, (set->mask & button.bit) != 0);
     }
     for (int i = 0; i < set->count; ++i) {
-        if (os::WindowHandle item = os::dialogItem(dialog, set->leftToRight[i]))
+        if (os::Window* item = os::dialogItem(dialog, set->leftToRight[i]))
             place(item, rpt::toPixels(rpt::buttonSlot(set->count, i), scale));
     }
 }
 
-void initialise(os::WindowHandle dialog, void* parameter) {
+void initialise(os::Window* dialog, void* parameter) {
     const auto& parameters = *static_cast<const DialogParameters*>(parameter);
     rpt::Scale scale = scaleOf(dialog);
     os::setWindowText(dialog, parameters.caption);
-    os::WindowHandle message = os::dialogItem(dialog, rpt::kMessageTextId);
+    os::Window* message = os::dialogItem(dialog, rpt::kMessageTextId);
     if (message)
         os::setWindowText(message, parameters.text);
     arrangeButtons(dialog, parameters.flags, scale);
-    int iconId = rpt::systemIconId(parameters.flags);
-    state.icon = iconId ? os::loadSystemIcon(iconId) : nullptr;
+    state.icon = os::loadSystemIcon(rpt::iconOf(parameters.flags));
     if (message)
         place(message, rpt::toPixels(rpt::messageTextRect(state.icon != nullptr), scale));
 }
 
-void paint(os::WindowHandle dialog) {
+void paint(os::Window* dialog) {
     if (!state.icon)
         return;
     rpt::Point at = rpt::toPixels(rpt::kIconPosition, scaleOf(dialog));
@@ -78,10 +77,10 @@ void paint(os::WindowHandle dialog) {
 }
 
 // The check box is read at every command, so its state when the dialog ends is what counts.
-void command(os::WindowHandle dialog, std::uint32_t commandParameter) {
-    if (int answer = rpt::answerForCommand(commandParameter))
+void command(os::Window* dialog, os::DialogCommand command) {
+    if (int answer = rpt::answerForCommand(command))
         os::endDialog(dialog, answer);
-    if (os::WindowHandle checkBox = os::dialogItem(dialog, rpt::kDontShowId))
+    if (os::Window* checkBox = os::dialogItem(dialog, rpt::kDontShowId))
         state.dontShow = os::buttonCheck(checkBox);
 }
 
@@ -94,7 +93,7 @@ extern "C" {
 // A dialog that cannot be shown (the library's module is not found under its name, so there
 // is no template) gives -1 and nothing is remembered.
 int stdRptMessageBox(const char* text, const char* caption, int flags, const char* key) {
-    os::ModuleHandle module = os::moduleHandle(kModuleName);
+    os::Module* module = os::moduleHandle(kModuleName);
     state.dontShow = -1;
     const char* chosenKey = key ? key : (text ? text : "");
     if (std::optional<int> remembered = std32::answers::rememberedAnswer(chosenKey))

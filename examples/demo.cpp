@@ -1,6 +1,8 @@
 // A program of the suite in miniature: it loads std32.dll by name at run time, as the suite's
 // programs do, and shows what the library offers. Run it from a suite folder (the program's
 // folder with CONFIG beside it): scripts/demo.sh does that.
+#include "std32.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,24 +23,29 @@ template <class Function> Function fn(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }
 
+// An export typed as std32.h declares it; an overload chosen by its type. decltype does not
+// evaluate its operand, so the program needs no import library: it still loads the DLL by name.
+#define TYPED_EXPORT(name) fn<decltype(&::name)>(#name)
+#define TYPED_OVERLOAD(type, name, exportName) fn<decltype(static_cast<type>(&::name))>(exportName)
+
 void showDirectories() {
-    std::printf("home directory:     %s\n", fn<const char* (*)()>("stdGetHomeDirectory")());
-    std::printf("starting directory: %s\n", fn<const char* (*)()>("stdGetStartingDirectory")());
+    std::printf("home directory:     %s\n", TYPED_EXPORT(stdGetHomeDirectory)());
+    std::printf("starting directory: %s\n", TYPED_EXPORT(stdGetStartingDirectory)());
     char current[MAX_PATH] = {};
-    fn<int (*)(int, char*)>("stdGetCurrentDirectory")(sizeof current, current);
+    TYPED_EXPORT(stdGetCurrentDirectory)(sizeof current, current);
     std::printf("current directory:  %s\n", current);
-    std::printf("computer name:      %s\n", fn<const char* (*)()>("stdGetComputerName")());
+    std::printf("computer name:      %s\n", TYPED_EXPORT(stdGetComputerName)());
 }
 
 void writeConsoleLine() {
-    fn<void (*)(const char*)>("stdSetConsoleFile")("tmp\\console.log");
-    int length = fn<int (*)(const char*, ...)>("stdConsole")("demo: %ld pages scanned", 12L);
+    TYPED_EXPORT(stdSetConsoleFile)("tmp\\console.log");
+    int length = TYPED_EXPORT(stdConsole)("demo: %ld pages scanned", 12L);
     std::printf("console line of %d characters written to tmp\\console.log\n", length);
 }
 
 void readAndWriteProfile() {
-    auto setInt = fn<int (*)(int, const char*, const char*, const char*, int)>("stdSetProfileInt");
-    auto getInt = fn<int (*)(const char*, const char*, const char*, int, int)>("stdGetProfileInt");
+    auto setInt = TYPED_EXPORT(stdSetProfileInt);
+    auto getInt = TYPED_EXPORT(stdGetProfileInt);
     int runs = getInt("demo.ini", "Demo", "Runs", 0, 0) + 1;
     setInt(runs, "demo.ini", "Demo", "Runs", 0);
     std::printf("..\\CONFIG\\demo.ini: Runs=%d\n", getInt("demo.ini", "Demo", "Runs", 0, -1));
@@ -65,13 +72,6 @@ void prepareJournalSettings() {
     std::fclose(table);
 }
 
-struct PrtEvent {
-    const char* pszText;
-    int nFlags;
-    int nEvnNo;
-    int nReserved;
-};
-
 void printJournal(const char* path) {
     std::printf("-- %s\n", path);
     std::FILE* file = std::fopen(path, "r");
@@ -89,13 +89,15 @@ void printJournal(const char* path) {
 }
 
 void writeJournal() {
-    auto start = fn<long (*)(const char*, const char*)>("stdPrtStartTransaction");
-    auto end = fn<long (*)(const char*, const char*)>("stdPrtEndTransaction");
-    auto sysPrt = fn<long (*)(long, ...)>("?stdSysPrt@@YAJJZZ");
-    auto prt = fn<long (*)(PrtEvent*, ...)>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+    auto start = TYPED_EXPORT(stdPrtStartTransaction);
+    auto end = TYPED_EXPORT(stdPrtEndTransaction);
+    // The variadic overloads, under the names an MSVC-built program imports them by.
+    auto sysPrt = TYPED_OVERLOAD(long (*)(long, ...), stdSysPrt, "?stdSysPrt@@YAJJZZ");
+    auto prt =
+        TYPED_OVERLOAD(long (*)(tagStdPrtEvent*, ...), stdPrt, "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
     start("oper1", "scan.exe");
     sysPrt(15L, "oper1");
-    PrtEvent pageScanned{"page %i of %s scanned", 4, 0, 0};
+    tagStdPrtEvent pageScanned{"page %i of %s scanned", 4, 0, 0};
     prt(&pageScanned, 1, "doc-4711");
     prt(&pageScanned, 2, "doc-4711");
     std::printf("host's event type registered as number %d\n", pageScanned.nEvnNo);
@@ -108,15 +110,14 @@ void writeJournal() {
 
 void showUtilities() {
     char text[] = "\xd1\xea\xe0\xed"; // "Скан" in code page 1251
-    fn<void (*)(char*)>("stdStrAnsiToAscii")(text);
+    TYPED_EXPORT(stdStrAnsiToAscii)(text);
     std::printf(
         "\"\xd0\xa1\xd0\xba\xd0\xb0\xd0\xbd\" in the DOS Cyrillic code: %02X %02X %02X %02X\n",
         static_cast<unsigned char>(text[0]), static_cast<unsigned char>(text[1]),
         static_cast<unsigned char>(text[2]), static_cast<unsigned char>(text[3]));
 
     const char* found[16] = {};
-    int count = fn<int (*)(const char**, const char*, const char*)>("stdFindFile")(
-        found, fn<const char* (*)()>("stdGetHomeDirectory")(), "*.prt");
+    int count = TYPED_EXPORT(stdFindFile)(found, TYPED_EXPORT(stdGetHomeDirectory)(), "*.prt");
     for (int i = 0; i < count && i < 16; ++i)
         std::printf("found: %s\n", found[i]);
 
@@ -124,13 +125,12 @@ void showUtilities() {
     auto byValue = [](const void* a, const void* b) {
         return *static_cast<const int*>(a) - *static_cast<const int*>(b);
     };
-    fn<void (*)(void*, int, int, int (*)(const void*, const void*))>("stdQsort")(
-        pages, 5, sizeof pages[0], byValue);
+    TYPED_EXPORT(stdQsort)(pages, 5, sizeof pages[0], byValue);
     std::printf("sorted: %d %d %d %d %d\n", pages[0], pages[1], pages[2], pages[3], pages[4]);
 
     const unsigned char row[] = {0x0F, 0xF0};
     unsigned runs[9] = {};
-    int words = fn<int (*)(const unsigned char*, int, unsigned*)>("stdBits2Ints")(row, 2, runs);
+    int words = TYPED_EXPORT(stdBits2Ints)(row, 2, runs);
     std::printf("runs of the row 0F F0: %d words, %08X %08X\n", words, runs[0], runs[1]);
 }
 
@@ -143,13 +143,13 @@ int main() {
         return 1;
     }
     prepareJournalSettings();
-    std::printf("StdLoad: %d\n", fn<int (*)()>("StdLoad")());
+    std::printf("StdLoad: %d\n", TYPED_EXPORT(StdLoad)());
     showDirectories();
     writeConsoleLine();
     readAndWriteProfile();
     writeJournal();
     showUtilities();
-    fn<void (*)()>("StdUnload")();
+    TYPED_EXPORT(StdUnload)();
     FreeLibrary(library);
     return 0;
 }

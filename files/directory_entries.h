@@ -46,7 +46,7 @@ class DirectoryEntries {
         return std::strcmp(entry_.name, ".") == 0 || std::strcmp(entry_.name, "..") == 0;
     }
 
-    os::EntrySearch search_ = nullptr;
+    os::EntrySearch* search_ = nullptr;
     os::FoundEntry entry_ = {};
     os::SearchStart start_;
     bool firstPending_ = true;

@@ -1,6 +1,8 @@
 // Directory trees: make sure a directory exists, and delete, move or copy a whole tree. The
 // trees are walked one level per call, the file operations doing the work on each file. A walk
 // never stops at the first failure: every entry is tried and the overall outcome reported.
+#include "core/guard.h"
+#include "core/path.h"
 #include "files/directory_entries.h"
 #include "files/file_operations.h"
 #include "os/os.h"
@@ -22,10 +24,7 @@ bool isEmpty(const char* path) {
 // The tree operations' private copy of a directory path, ending with a backslash, so that an
 // entry's full path is this text followed by the entry's name.
 std::string asFolder(const char* path) {
-    std::string folder = path;
-    if (folder.back() != '\\')
-        folder += '\\';
-    return folder;
+    return std32::joinPath(path, "");
 }
 
 // The folder without the backslash asFolder added, as the directory services want it.
@@ -109,15 +108,6 @@ int copyTree(const std::string& source, const std::string& target) {
     return result;
 }
 
-// Failures inside a walk (memory for a path) end it as a failed operation.
-template <class Operation> int guarded(Operation operation) {
-    try {
-        return operation();
-    } catch (...) {
-        return 0;
-    }
-}
-
 } // namespace
 
 extern "C" {
@@ -136,20 +126,21 @@ int stdCheckDirectory(const char* path, int create) {
 }
 
 // An empty path would stand for the current directory: it is refused, as by the move and copy.
+// A failure inside a walk (memory for a path) ends it as a failed operation.
 int stdDeleteDirectory(const char* path) {
-    return isEmpty(path) ? 0 : guarded([&] { return deleteTree(asFolder(path)); });
+    return isEmpty(path) ? 0 : std32::guarded(0, [&] { return deleteTree(asFolder(path)); });
 }
 
 int stdMoveDirectory(const char* source, const char* target) {
     if (isEmpty(source) || isEmpty(target))
         return 0;
-    return guarded([&] { return moveTree(asFolder(source), asFolder(target)); });
+    return std32::guarded(0, [&] { return moveTree(asFolder(source), asFolder(target)); });
 }
 
 int stdCopyDirectory(const char* source, const char* target) {
     if (isEmpty(source) || isEmpty(target))
         return 0;
-    return guarded([&] { return copyTree(asFolder(source), asFolder(target)); });
+    return std32::guarded(0, [&] { return copyTree(asFolder(source), asFolder(target)); });
 }
 
 } // extern "C"

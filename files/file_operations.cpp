@@ -16,9 +16,9 @@ bool isExistingFile(const char* path) {
 int compareLastWriteTimes(const char* first, const char* second) {
     // Both opens are tried, and both files are closed whatever happened. The error of the first
     // failure is handed back to the caller, since the later calls may change the last error.
-    os::SystemFile firstFile = os::openSharedForReading(first);
+    os::SystemFile* firstFile = os::openSharedForReading(first);
     std::uint32_t failure = firstFile ? 0 : os::lastError();
-    os::SystemFile secondFile = os::openSharedForReading(second);
+    os::SystemFile* secondFile = os::openSharedForReading(second);
     bool opened = firstFile && secondFile;
     if (firstFile && !secondFile)
         failure = os::lastError();

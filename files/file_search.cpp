@@ -7,6 +7,9 @@
 // it before the next one. Within a directory, matches and subdirectories are taken in name
 // order: names compared with the letters A to Z taken without case, then, where that ties, byte
 // by byte. Only files are reported, never directories whose names match.
+#include "core/guard.h"
+#include "core/latin_letters.h"
+#include "core/path.h"
 #include "files/directory_entries.h"
 #include "files/find_results.h"
 #include "std32.h"
@@ -17,15 +20,10 @@
 
 namespace {
 
-unsigned char foldedAscii(char c) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
 // Folded names first; a tie between names that differ only in case goes by their bytes
 // (std::string compares them as unsigned), so that no two names of a directory tie.
 bool precedes(const std::string& first, const std::string& second) {
-    auto foldedLess = [](char a, char b) { return foldedAscii(a) < foldedAscii(b); };
+    auto foldedLess = [](char a, char b) { return std32::upperLatin(a) < std32::upperLatin(b); };
     if (std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
                                      foldedLess))
         return true;
@@ -33,15 +31,6 @@ bool precedes(const std::string& first, const std::string& second) {
                                      foldedLess))
         return false;
     return first < second;
-}
-
-// A backslash that ends the root is not doubled.
-std::string joined(const std::string& directory, const std::string& name) {
-    std::string path = directory;
-    if (path.back() != '\\')
-        path += '\\';
-    path += name;
-    return path;
 }
 
 // The files (or the subdirectories) among the entries that match the pattern, in name order.
@@ -60,10 +49,10 @@ class Search {
         : results_(results), pattern_(std::move(pattern)) {}
 
     void visit(const std::string& directory) {
-        for (const std::string& name : sortedNames(joined(directory, pattern_), false))
-            record(joined(directory, name));
-        for (const std::string& name : sortedNames(joined(directory, "*.*"), true))
-            visit(joined(directory, name));
+        for (const std::string& name : sortedNames(std32::joinPath(directory, pattern_), false))
+            record(std32::joinPath(directory, name));
+        for (const std::string& name : sortedNames(std32::joinPath(directory, "*.*"), true))
+            visit(std32::joinPath(directory, name));
     }
 
   private:
@@ -89,15 +78,13 @@ extern "C" {
 int stdFindFile(const char** results, const char* root, const char* pattern) {
     if (!std32::findResultsExist())
         return -1;
-    try {
+    return std32::guarded(-1, [&] {
         std32::clearFindResults();
         if (root == nullptr || root[0] == '\0' || pattern == nullptr || pattern[0] == '\0')
             return 0;
         Search(results, pattern).visit(root);
         return static_cast<int>(std32::findResultCount());
-    } catch (...) {
-        return -1;
-    }
+    });
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 // machines of the suite reach a local file: a fixed drive is expected to be shared under the
 // name of its drive letter, any other drive is reached through the user's persistent network
 // connection recorded for its letter.
+#include "core/latin_letters.h"
 #include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
@@ -13,14 +14,10 @@ namespace {
 
 using std32::os::DriveType;
 
-enum Location { kUndeterminable = 0, kThisMachine = 1, kOtherMachine = 2 };
-
 // The caller's result buffer holds a path: at least 260 bytes.
 constexpr std::size_t kResultCapacity = std32::kPathCapacity;
 // What is cleared before a translation, and so all a failed one leaves empty.
 constexpr std::size_t kClearedBytes = 128;
-constexpr std::size_t kLocationNameCapacity = 256;
-constexpr std::size_t kNetPathNameCapacity = 128;
 constexpr std::size_t kRemotePathCapacity = 256;
 // The user's record of persistent network-drive connections: one key per drive letter.
 constexpr char kPersistentConnections[] = "Network\\Persistent\\";
@@ -30,23 +27,15 @@ bool beginsWithTwoBackslashes(std::string_view path) {
     return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
 }
 
-bool isDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char upperLetter(char letter) {
-    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
 int driveLocation(char letter) {
     switch (std32::os::driveType(letter)) {
     case DriveType::remote:
-        return kOtherMachine;
+        return STD_LOCATION_OTHER_MACHINE;
     case DriveType::unknown:
     case DriveType::noRootDirectory:
-        return kUndeterminable;
+        return STD_LOCATION_UNKNOWN;
     default:
-        return kThisMachine;
+        return STD_LOCATION_THIS_MACHINE;
     }
 }
 
@@ -54,10 +43,10 @@ int driveLocation(char letter) {
 int machineLocation(std::string_view path) {
     std::string_view machine = path.substr(2);
     machine = machine.substr(0, machine.find('\\'));
-    char computer[kLocationNameCapacity] = {};
-    if (!std32::os::computerName(computer, sizeof computer))
-        return kUndeterminable;
-    return machine == computer ? kThisMachine : kOtherMachine;
+    char computer[std32::os::kComputerNameCapacity] = {};
+    if (!std32::os::computerName(computer))
+        return STD_LOCATION_UNKNOWN;
+    return machine == computer ? STD_LOCATION_THIS_MACHINE : STD_LOCATION_OTHER_MACHINE;
 }
 
 // A path that would not fit in the caller's buffer is not produced.
@@ -66,8 +55,8 @@ int writeNetPath(char* result, std::string_view prefix, std::string_view rest) {
 }
 
 int fixedDriveNetPath(char* result, char letter, std::string_view rest) {
-    char computer[kNetPathNameCapacity] = {};
-    if (!std32::os::computerName(computer, sizeof computer))
+    char computer[std32::os::kComputerNameCapacity] = {};
+    if (!std32::os::computerName(computer))
         return 0;
     const char shareName[] = {'\\', letter, '\0'};
     std32::BoundedText path(result, kResultCapacity);
@@ -90,12 +79,12 @@ extern "C" {
 
 int stdGetDirectoryInfo(const char* path) {
     if (path == nullptr || std::strlen(path) < 2)
-        return kUndeterminable;
+        return STD_LOCATION_UNKNOWN;
     if (path[1] == ':')
         return driveLocation(path[0]);
     if (beginsWithTwoBackslashes(path))
         return machineLocation(path);
-    return kUndeterminable;
+    return STD_LOCATION_UNKNOWN;
 }
 
 // A relative path is taken from the home directory. Each such step puts the home directory in
@@ -109,23 +98,20 @@ int stdNetPathFromLocal(char* result, void* reserved, const char* local) {
     std::memset(result, 0, kClearedBytes);
 
     std32::PathParts parts = std32::splitPath(local);
-    if (parts.drive.size() != 2 || !isDriveLetter(parts.drive[0])) {
+    if (parts.drive.size() != 2 || !std32::isLatinLetter(parts.drive[0])) {
         const char* home = stdGetHomeDirectory();
         if (home[0] == '\0')
             return 0;
         char absolute[std32::kPathCapacity];
         std32::BoundedText path(absolute, sizeof absolute);
-        path << home;
-        if (path.back() != '\\')
-            path << "\\";
-        if (!(path << local).finish())
+        if (!(path << home << std32::separatorAfter(home) << local).finish())
             return 0;
         return stdNetPathFromLocal(result, reserved, absolute);
     }
 
     // The parts after the drive lie one after another in the path: joined, they are its rest.
     std::string_view rest = std::string_view(local).substr(parts.drive.size());
-    char letter = upperLetter(parts.drive[0]);
+    char letter = static_cast<char>(std32::upperLatin(parts.drive[0]));
     if (std32::os::driveType(letter) == DriveType::fixed)
         return fixedDriveNetPath(result, letter, rest);
     return connectedDriveNetPath(result, letter, rest);

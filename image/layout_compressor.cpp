@@ -1,5 +1,6 @@
 #include "image/layout_compressor.h"
 
+#include "image/little_endian.h"
 #include "std32.h"
 
 #include <algorithm>
@@ -11,18 +12,6 @@ namespace {
 
 constexpr std::uint16_t kRunMark = 1;
 constexpr std::uint16_t kLiteralMark = 0;
-
-std::uint8_t* putU16(std::uint8_t* out, std::uint16_t value) {
-    out[0] = static_cast<std::uint8_t>(value);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
-    return out + 2;
-}
-
-std::uint8_t* putU32(std::uint8_t* out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        *out++ = static_cast<std::uint8_t>(value >> shift);
-    return out;
-}
 
 std::size_t roundUpToWord(std::size_t offset) {
     return (offset + 7) & ~std::size_t{7};

@@ -1,6 +1,7 @@
 #include "image/layout_file.h"
 
 #include "image/layout_compressor.h"
+#include "image/little_endian.h"
 
 #include <iterator>
 #include <string_view>
@@ -18,11 +19,6 @@ constexpr std::string_view kTextType = "TYPE_TEXT";
 constexpr std::string_view kImageType = "TYPE_IMAGE";
 constexpr std::string_view kPageInfoName = "__PageInfo__";
 
-void storeLE(std::uint8_t* at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // Puts values and texts one after another, remembering whether every put succeeded; once one
 // has failed, nothing more is put.
 class RecordWriter {
@@ -35,7 +31,7 @@ class RecordWriter {
     }
     RecordWriter& u32(std::uint32_t value) {
         std::uint8_t word[4];
-        storeLE(word, value, 4);
+        putU32(word, value);
         return bytes(word, sizeof word);
     }
     RecordWriter& text(std::string_view name) {
@@ -68,18 +64,18 @@ std::int32_t entryOrZero(const GrowableList<std::int32_t>* list, std::uint32_t i
 
 BlockStructure blockStructure(const Rect& rectangle) {
     BlockStructure block{};
-    storeLE(block.data() + kCornerCountOffset, kCornerCount, 2);
+    putU16(block.data() + kCornerCountOffset, kCornerCount);
     const std::int32_t corners[] = {rectangle.left, rectangle.top,   rectangle.right,
                                     rectangle.top,  rectangle.right, rectangle.bottom,
                                     rectangle.left, rectangle.bottom};
     for (std::size_t i = 0; i < std::size(corners); ++i)
-        storeLE(block.data() + kCornersOffset + 4 * i, static_cast<std::uint32_t>(corners[i]), 4);
+        putU32(block.data() + kCornersOffset + 4 * i, static_cast<std::uint32_t>(corners[i]));
     return block;
 }
 
 PageInfoStructure pageInfoStructure(std::int32_t pageValue) {
     PageInfoStructure info{};
-    storeLE(info.data() + kPageValueOffset, static_cast<std::uint32_t>(pageValue), 4);
+    putU32(info.data() + kPageValueOffset, static_cast<std::uint32_t>(pageValue));
     return info;
 }
 

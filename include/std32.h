@@ -106,7 +106,8 @@ void stdGetMemInfo(void);
  * as the failed call left it. Each function counts its calls from 1 after loading; a call with
  * unusable arguments (handle -1, null buffer, negative count) returns -1 without calling the
  * run-time, and such a call or one with an unexpected result writes one console line that ends
- * with the call's number in braces. Successful calls are silent. */
+ * with the call's number in braces; only stdClose(-1)'s line, "stdClose(): invalid file
+ * handle", has no number. Successful calls are silent. */
 
 /* A permission mode of 0 is taken as 0x180 (read and write for the owner). */
 int stdOpen(const char* path, int flags, int mode);

@@ -1,7 +1,9 @@
 // The operating-system services the library uses, one plain function each. Everything above
 // this layer is free of platform headers; the Win32 implementation is in os/win32/. Each
 // service is a thin call with no policy of its own: retries, texts and path rules stay with
-// the units that own them.
+// the units that own them. The services speak the library's words (named buttons, icons,
+// answers, commands), which os/win32/ maps to the platform's numbers, and hand out the
+// platform's objects as pointers to opaque types declared here.
 #pragma once
 
 #include <cstdarg>
@@ -18,8 +20,11 @@ std::size_t mainModulePath(char* buffer, std::size_t capacity);
 // The current-directory query: length written, the size needed when too small, 0 on failure.
 unsigned currentDirectory(unsigned capacity, char* buffer);
 bool setCurrentDirectory(const char* path);
-// The computer's name into buffer (capacity includes the terminator).
-bool computerName(char* buffer, std::size_t capacity);
+// The longest computer name, 15 characters, and the terminator.
+constexpr std::size_t kComputerNameCapacity = 16;
+// The computer's name into name, terminated; false when it cannot be read. The whole buffer
+// is offered: with one byte less a name of the full 15 characters could never be obtained.
+bool computerName(char (&name)[kComputerNameCapacity]);
 
 // ---- diagnostics
 void debugOutput(const char* text);
@@ -51,12 +56,12 @@ enum class PathKind { missing, file, directory };
 // What the path names by its attributes; missing also when they cannot be read.
 PathKind pathKind(const char* path);
 // A file opened with the platform's own handles.
-using SystemFile = void*;
+struct SystemFile;
 // Opens an existing file for reading, other readers allowed, with normal attributes and a
 // handle child processes may inherit; null when it cannot be opened.
-SystemFile openSharedForReading(const char* path);
+SystemFile* openSharedForReading(const char* path);
 // The file's last-write time as one 64-bit count; false when it cannot be read.
-bool lastWriteTime(SystemFile file, std::uint64_t& time);
+bool lastWriteTime(SystemFile* file, std::uint64_t& time);
 // What tells one state of a file from another without opening it: whether it exists, its
 // size and its last-write time (in the units of systemTime).
 struct FileStamp {
@@ -70,7 +75,7 @@ struct FileStamp {
 FileStamp fileStamp(const char* path);
 // The current time, in 100-nanosecond steps, as file times count it.
 std::uint64_t systemTime();
-void closeSystemFile(SystemFile file);
+void closeSystemFile(SystemFile* file);
 // The platform's move, copy and delete of one file: move fails on an existing target, copy
 // replaces it, delete fails on a read-only file.
 bool moveFileKeepingTarget(const char* source, const char* target);
@@ -100,39 +105,67 @@ int formatText(char* buffer, std::size_t capacity, const char* format, va_list a
 // cannot be opened or read. Throws std::bad_alloc when the text does not fit in memory.
 bool readTextFile(const char* path, std::string& text);
 
+// ---- message boxes and icons
+// The button sets of the platform's standard message box, numbered as the library's style
+// flags number them. A number the platform gives no set reaches it as it is.
+enum class MessageButtons : unsigned {
+    ok,
+    okCancel,
+    abortRetryIgnore,
+    yesNoCancel,
+    yesNo,
+    retryCancel,
+    cancelTryContinue,
+};
+// The platform's shared system icons, numbered as the icon field of the library's style
+// flags numbers them. A number the platform gives no icon reaches it as it is.
+enum class Icon : unsigned { none, stop, question, exclamation, information };
+// The button that closed a message box; other for any other result, a box that could not
+// be shown included.
+enum class Answer { ok, cancel, abort, retry, ignore, yes, no, other };
+// Shows the platform's standard message box, with no owner window, and waits for the answer.
+Answer messageBox(const char* text, const char* caption, MessageButtons buttons, Icon icon);
+
 // ---- modal dialogs
-using ModuleHandle = void*;
-using WindowHandle = void*;
-using IconHandle = void*;
+struct Module;
+struct Window;
+struct SystemIcon;
+// A command that reaches a dialog: a control's, by its id (the low 12 bits of the platform's
+// command identifier), or the platform's cancel command (the Escape key, the close box).
+struct DialogCommand {
+    bool isCancel;
+    int controlId;
+};
 // What a dialog's procedure passes on; every message is answered "not handled", so the
 // platform's default handling (painting included) follows.
 struct DialogHandlers {
-    void (*initialise)(WindowHandle dialog, void* parameter);
-    void (*paint)(WindowHandle dialog);
-    void (*command)(WindowHandle dialog, std::uint32_t commandParameter);
+    void (*initialise)(Window* dialog, void* parameter);
+    void (*paint)(Window* dialog);
+    void (*command)(Window* dialog, DialogCommand command);
 };
 // The loaded module of that name, or null.
-ModuleHandle moduleHandle(const char* name);
-WindowHandle activeWindow();
+Module* moduleHandle(const char* name);
+Window* activeWindow();
 // Runs the module's dialog template modally; parameter reaches handlers.initialise. The
 // dialog's result, or -1 when it could not be shown.
-int runModalDialog(ModuleHandle module, int templateId, WindowHandle owner,
-                   const DialogHandlers& handlers, void* parameter);
-void endDialog(WindowHandle dialog, int result);
-bool clientSize(WindowHandle window, int& width, int& height);
-void setWindowText(WindowHandle window, const char* text);
+int runModalDialog(Module* module, int templateId, Window* owner, const DialogHandlers& handlers,
+                   void* parameter);
+void endDialog(Window* dialog, int result);
+bool clientSize(Window* window, int& width, int& height);
+void setWindowText(Window* window, const char* text);
 // The dialog's control with that id, or null.
-WindowHandle dialogItem(WindowHandle dialog, int id);
+Window* dialogItem(Window* dialog, int id);
 // Sets or clears the visible bit of the window's style.
-void setVisibleStyle(WindowHandle window, bool visible);
+void setVisibleStyle(Window* window, bool visible);
 // Moves the window (client coordinates of its parent) and has it repainted.
-void moveWindow(WindowHandle window, int x, int y, int width, int height);
+void moveWindow(Window* window, int x, int y, int width, int height);
 // The button's check state: 0 clear, 1 ticked (2 indeterminate).
-int buttonCheck(WindowHandle button);
-// One of the platform's shared system icons (not to be destroyed), or null.
-IconHandle loadSystemIcon(int id);
+int buttonCheck(Window* button);
+// The platform's shared icon (not to be destroyed); null for Icon::none or when it cannot be
+// loaded.
+SystemIcon* loadSystemIcon(Icon icon);
 // Draws the icon on the window's device context at (x, y).
-void drawIcon(WindowHandle window, IconHandle icon, int x, int y);
+void drawIcon(Window* window, SystemIcon* icon, int x, int y);
 
 // ---- directories
 // Creates one directory level; the parent must exist.
@@ -143,7 +176,7 @@ void sleepMilliseconds(unsigned milliseconds);
 
 // Enumeration of the entries of a directory that match a wildcard pattern (a directory, a
 // backslash and the wildcards, "*" for any run of characters, "?" for one).
-using EntrySearch = void*;
+struct EntrySearch;
 struct FoundEntry {
     char name[260];
     bool isDirectory;
@@ -152,10 +185,10 @@ enum class SearchStart { found, nothingMatches, failed };
 // On found, search holds the open enumeration and entry its first entry. nothingMatches is a
 // readable directory without a matching entry; failed a directory that is missing or cannot
 // be read. Only a found search needs closing.
-SearchStart findFirstEntry(const char* pattern, EntrySearch& search, FoundEntry& entry);
+SearchStart findFirstEntry(const char* pattern, EntrySearch*& search, FoundEntry& entry);
 // The next entry; false at the end.
-bool findNextEntry(EntrySearch search, FoundEntry& entry);
-void closeEntrySearch(EntrySearch search);
+bool findNextEntry(EntrySearch* search, FoundEntry& entry);
+void closeEntrySearch(EntrySearch* search);
 
 enum class DriveType { unknown, noRootDirectory, removable, fixed, remote, optical, ramDisk };
 // The type of the drive with that letter (its root directory, "X:\").
@@ -173,10 +206,10 @@ AppendFile* openForAppend(const char* path);
 // Opens the file, created when missing, for reading and appending as the run-time's streams
 // do: while it is open, others may read and write the file but not delete or rename it.
 AppendFile* openKeepingName(const char* path);
-// Locks the byte range for this handle alone when no one holds any part of it; false, at once,
-// when someone does.
-bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
-void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+// Locks length bytes from offset (which may lie past the end of the file) for this file
+// object alone when no one holds any of them; false, at once, when someone does.
+bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
 // The file's size in bytes; false when it cannot be read.
 bool appendFileSize(AppendFile* file, std::uint64_t& size);
 // Appends the bytes with one write; false when not all of them were written.
@@ -196,10 +229,15 @@ bool canOpenForReading(const char* path);
 // The number the system gives to a registered window message name; 0 on failure.
 unsigned registerWindowMessage(const char* name);
 // A top-level window with that title, of any class; null when there is none.
-WindowHandle findTopLevelWindow(const char* title);
+Window* findTopLevelWindow(const char* title);
 
-// ---- user interface and process control
-int messageBox(const char* text, const char* caption, unsigned style);
+// ---- the library's own steps, which this layer calls
+// Defined by the library's top layer (library/): the start-up steps, run when the process
+// loads the library, and the clean-up steps, run when it unloads it.
+void onProcessAttach();
+void onProcessDetach();
+
+// ---- process control
 // Raises the processor's breakpoint exception here.
 void breakpoint();
 // Ends the process through the run-time's exit, running its exit handlers.

@@ -8,7 +8,7 @@
 namespace {
 
 struct ConsoleLink {
-    std32::os::WindowHandle window = nullptr;
+    std32::os::Window* window = nullptr;
     unsigned message = 0;
 };
 

@@ -141,17 +141,19 @@ bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
     return true;
 }
 
-void EventTypeTable::LoadEventTypes(std::string_view tableFileText) {
+void EventTypeTable::LoadEventTypes(std::string_view tableFileText,
+                                    const DefinedTypeObserver& defined) {
     rows_.assign(kFixedEvnCount, PrtEventType{});
     for (const SystemEventType& type : kSystemEventTypes) {
         tagStdPrtEvent event{type.text, type.flags, type.number, 0};
-        rows_[type.number - 1].SetFromEvent(&event);
+        if (rows_[type.number - 1].SetFromEvent(&event) && defined)
+            defined(type.number, type.text);
     }
     nSysEvnCount_ = kSysEvnCount;
     loadedRows_ = 0;
     while (!tableFileText.empty()) {
         std::size_t end = tableFileText.find('\n');
-        applyTableLine(tableFileText.substr(0, end));
+        applyTableLine(tableFileText.substr(0, end), defined);
         tableFileText.remove_prefix(end == std::string_view::npos ? tableFileText.size() : end + 1);
     }
     lastEvnNo_ = kFixedEvnCount;
@@ -161,7 +163,7 @@ void EventTypeTable::LoadEventTypes(std::string_view tableFileText) {
 // second TAB. The text is outside input that becomes a format: a text with a conversion the
 // formatter must not get from it defines nothing. A system type keeps its conversions, since
 // the library and its callers print it with the built-in arguments.
-void EventTypeTable::applyTableLine(std::string_view line) {
+void EventTypeTable::applyTableLine(std::string_view line, const DefinedTypeObserver& defined) {
     std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
         return;
@@ -179,6 +181,8 @@ void EventTypeTable::applyTableLine(std::string_view line) {
         return;
     rows_[number - 1] = {std::move(derived), kTableFileFlags, conversions};
     ++loadedRows_;
+    if (defined)
+        defined(number, text);
 }
 
 int32_t EventTypeTable::FindEventType(const tagStdPrtEvent* event) const {

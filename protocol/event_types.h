@@ -5,6 +5,7 @@
 #include "std32.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ struct PrtEventType {
     bool SetFromEvent(const tagStdPrtEvent* event);
 };
 
+// Told the journal number and message text of each type that fills a row while the table is
+// loaded: the system types, then each table-file line that defines one (a later line for the
+// same number comes later). For readers that show the messages themselves.
+using DefinedTypeObserver = std::function<void(int32_t number, std::string_view text)>;
+
 class EventTypeTable {
   public:
     static constexpr int32_t kSysEvnCount = 12;
@@ -43,7 +49,7 @@ class EventTypeTable {
 
     // Starts again with the system types and rows up to number 200; the text of the table
     // file (lines of number, TAB, message text) adds the user types.
-    void LoadEventTypes(std::string_view tableFileText);
+    void LoadEventTypes(std::string_view tableFileText, const DefinedTypeObserver& defined = {});
 
     // The record's journal number when its row matches the description, otherwise -1.
     int32_t FindEventType(const tagStdPrtEvent* event) const;
@@ -58,7 +64,7 @@ class EventTypeTable {
     int32_t loadedRowCount() const { return loadedRows_; }
 
   private:
-    void applyTableLine(std::string_view line);
+    void applyTableLine(std::string_view line, const DefinedTypeObserver& defined);
 
     std::vector<PrtEventType> rows_;
     int32_t nSysEvnCount_ = 0;

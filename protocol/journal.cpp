@@ -1,10 +1,12 @@
 // The journal object and the exported print and transaction functions.
 #include "protocol/journal.h"
 
+#include "core/guard.h"
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
 #include "protocol/journal_append.h"
+#include "protocol/journal_paths.h"
 #include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
@@ -126,11 +128,11 @@ void closeStartupStream() {
     startupStream = nullptr;
 }
 
-// Transaction records fetch the machine's name themselves, with room for the longest name
-// (15 characters and the terminator); an unknown name is empty, never an earlier one.
+// Transaction records fetch the machine's name themselves; an unknown name is empty, never an
+// earlier one.
 std::string computerName() {
-    char name[16] = {};
-    return os::computerName(name, sizeof name) ? name : "";
+    char name[os::kComputerNameCapacity] = {};
+    return os::computerName(name) ? name : "";
 }
 
 long printTransaction(const char* phase, const char* user, const char* process) {
@@ -162,12 +164,8 @@ void releaseJournal() {
 } // namespace std32
 
 long stdPrt(tagStdPrtEvent* event, char*& arguments) {
-    if (std32::journal) {
-        try {
-            std32::journal->PrintEvent(event, arguments);
-        } catch (const std::exception&) {
-        }
-    }
+    if (std32::journal)
+        std32::guarded([&] { std32::journal->PrintEvent(event, arguments); });
     return 1;
 }
 
@@ -180,12 +178,9 @@ long stdPrt(tagStdPrtEvent* event, ...) {
 }
 
 long stdSysPrt(long number, char*& arguments) {
-    if (std32::journal) {
-        try {
-            std32::journal->PrintSysEvent(static_cast<int32_t>(number), arguments);
-        } catch (const std::exception&) {
-        }
-    }
+    if (std32::journal)
+        std32::guarded(
+            [&] { std32::journal->PrintSysEvent(static_cast<int32_t>(number), arguments); });
     return 1;
 }
 
@@ -201,14 +196,14 @@ extern "C" {
 
 long stdPrtStartTransaction(const char* pszUser, const char* pszProcess) {
     ++std32::nTransactionDepth;
-    std32::printTransaction("Начало", pszUser, pszProcess);
+    std32::guarded([&] { std32::printTransaction("Начало", pszUser, pszProcess); });
     return 1;
 }
 
 long stdPrtEndTransaction(const char* pszUser, const char* pszProcess) {
     if (std32::nTransactionDepth <= 0)
         return 0;
-    std32::printTransaction("Завершение", pszUser, pszProcess);
+    std32::guarded([&] { std32::printTransaction("Завершение", pszUser, pszProcess); });
     --std32::nTransactionDepth;
     return 1;
 }

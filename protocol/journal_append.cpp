@@ -20,7 +20,7 @@ constexpr unsigned kLockPollMs = 1;
 
 bool lockWithin(os::AppendFile* file, unsigned waitMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (!os::tryLockRange(file, kWritersByte, 1)) {
+    while (!os::tryLockBytes(file, kWritersByte, 1)) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         os::sleepMilliseconds(kLockPollMs);
@@ -47,7 +47,7 @@ std::optional<bool> appendLocked(const char* path, os::AppendFile* file, std::st
     if (!lockWithin(file, waitMs))
         return std::nullopt;
     bool written = writeWholeOrNothing(path, file, bytes);
-    os::unlockRange(file, kWritersByte, 1);
+    os::unlockBytes(file, kWritersByte, 1);
     return written;
 }
 

@@ -1,5 +1,6 @@
 #include "protocol/journal_lock.h"
 
+#include "protocol/journal_caption.h"
 #include "std32.h"
 
 namespace std32 {
@@ -28,10 +29,6 @@ bool userCancels(const LockFileServices& services, const std::string& text) {
 }
 
 } // namespace
-
-const char* journalCaption() {
-    return "Протоколирование и учет";
-}
 
 bool removeJournalLock(const std::string& lockPath, const LockFileServices& services) {
     const char* path = lockPath.c_str();

@@ -6,9 +6,6 @@
 
 namespace std32 {
 
-// The caption of every message box of the journal.
-const char* journalCaption();
-
 // What the removal needs of the system; the library passes its os services, so the waiting
 // and asking can be followed without real files.
 struct LockFileServices {

@@ -2,7 +2,9 @@
 
 #include "os/os.h"
 #include "protocol/journal_append.h"
+#include "protocol/journal_caption.h"
 #include "protocol/journal_lock.h"
+#include "protocol/journal_paths.h"
 #include "protocol/journal_settings.h"
 #include "protocol/record_line.h"
 #include "std32.h"

@@ -2,6 +2,7 @@
 // no records are read back.
 #include "protocol/reader.h"
 
+#include "core/guard.h"
 #include "os/os.h"
 #include "std32.h"
 
@@ -35,11 +36,13 @@ void resetParseState() {
 extern "C" {
 
 long stdPrtStartParsePrt(const char* name) {
-    std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");
-    if (!std32::os::canOpenForReading(path.c_str()))
-        return 0;
-    std32::resetParseState();
-    return 1;
+    return std32::guarded(0L, [&] {
+        std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");
+        if (!std32::os::canOpenForReading(path.c_str()))
+            return 0L;
+        std32::resetParseState();
+        return 1L;
+    });
 }
 
 // The event record is left as it is: there is no further event.

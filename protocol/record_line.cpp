@@ -1,6 +1,5 @@
 #include "protocol/record_line.h"
 
-#include "core/path.h"
 #include "os/os.h"
 
 #include <cstdio>
@@ -11,18 +10,6 @@ namespace {
 
 // One process-wide buffer, as every record is formatted and copied out before the next one.
 char formatBuffer[kFormatBufferSize];
-
-std::string withTrailingBackslash(std::string_view directory) {
-    std::string text(directory);
-    if (text.empty() || text.back() != '\\')
-        text += '\\';
-    return text;
-}
-
-std::string joined(const PathParts& parts) {
-    char path[kPathCapacity];
-    return makePath(path, sizeof path, parts) ? path : "";
-}
 
 } // namespace
 
@@ -73,30 +60,6 @@ std::string diskBytes(std::string_view line) {
     }
     bytes += "\r\n";
     return bytes;
-}
-
-std::string localJournalPath(std::string_view home, std::string_view programPath) {
-    if (programPath.empty())
-        return {};
-    std::string directory = withTrailingBackslash(home) + "tmp\\";
-    PathParts program = splitPath(programPath);
-    return joined({{}, directory, program.name, "prt"});
-}
-
-std::string sharedJournalPath(std::string_view setting, std::string_view home) {
-    PathParts parts = splitPath(setting);
-    if (setting.empty())
-        return {};
-    if (parts.drive.empty() && parts.directory.empty())
-        return joined({{}, withTrailingBackslash(home), parts.name, parts.extension});
-    return std::string(setting);
-}
-
-// Drive, folder and name are kept: all.prt and all.log share the lock file all.id.
-std::string lockFilePath(std::string_view journalPath) {
-    PathParts parts = splitPath(journalPath);
-    parts.extension = "id";
-    return joined(parts);
 }
 
 } // namespace std32

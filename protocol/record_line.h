@@ -1,5 +1,4 @@
-// The journal's record lines and the names of its files: everything of the writer that does
-// not touch the operating system.
+// The journal's record lines: their parameters, time stamps, fields and bytes on disk.
 #pragma once
 
 #include <cstdarg>
@@ -32,16 +31,5 @@ std::string recordLine(int32_t sequence, int32_t number, std::string_view stamp,
 // The bytes of the line as the run-time's text mode puts them on disk: each line feed
 // becomes CR LF, and the line ends with CR LF.
 std::string diskBytes(std::string_view line);
-
-// The local journal: "<home>\tmp\<program name>.prt"; empty when the program's path is empty
-// or the result would not fit in a path.
-std::string localJournalPath(std::string_view home, std::string_view programPath);
-
-// The shared journal named by the setting: empty for an empty value, a bare file name in the
-// home directory, any other value unchanged.
-std::string sharedJournalPath(std::string_view setting, std::string_view home);
-
-// The journal's path with the extension "id": the lock file beside it.
-std::string lockFilePath(std::string_view journalPath);
 
 } // namespace std32

@@ -3,26 +3,24 @@
 // Ё and ё (0xF0, 0xF1) and the suite's other letters of the upper half keep their code.
 #pragma once
 
+#include "core/latin_letters.h"
+
 namespace std32 {
 
 constexpr unsigned char upperAscii(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 0x20);
     if (c >= 0xA0 && c <= 0xAF)
         return static_cast<unsigned char>(c - 0x20);
     if (c >= 0xE0 && c <= 0xEF)
         return static_cast<unsigned char>(c - 0x50);
-    return c;
+    return upperLatin(c);
 }
 
 constexpr unsigned char lowerAscii(unsigned char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 0x20);
     if (c >= 0x80 && c <= 0x8F)
         return static_cast<unsigned char>(c + 0x20);
     if (c >= 0x90 && c <= 0x9F)
         return static_cast<unsigned char>(c + 0x50);
-    return c;
+    return lowerLatin(c);
 }
 
 constexpr bool isCyrillicCapital(unsigned char c) {

@@ -5,6 +5,7 @@
 // space, and a few characters are given a look-alike (™ becomes the Latin T).
 #include "std32.h"
 #include "text/ascii_case.h"
+#include "text/byte_table.h"
 
 #include <array>
 #include <cstdint>
@@ -12,13 +13,9 @@
 
 namespace {
 
-using ByteTable = std::array<unsigned char, 256>;
-using UnicodeTable = std::array<StdUnicodeChar, 256>;
+using namespace std32;
 
-struct ByteRow {
-    unsigned char from;
-    unsigned char to;
-};
+using UnicodeTable = std::array<StdUnicodeChar, 256>;
 
 struct UnicodeRow {
     unsigned char from;
@@ -147,15 +144,6 @@ constexpr UnicodeRow kAnsiToUnicodeRows[] = {
     {0xBF, 0x0457}, // ї
 };
 
-constexpr unsigned char byte(int code) {
-    return static_cast<unsigned char>(code);
-}
-
-template <std::size_t N> constexpr void applyRows(ByteTable& table, const ByteRow (&rows)[N]) {
-    for (const ByteRow& row : rows)
-        table[row.from] = row.to;
-}
-
 constexpr ByteTable makeAsciiToAnsi() {
     ByteTable table{};
     for (int code = 0; code < 256; ++code) {
@@ -203,18 +191,13 @@ constexpr UnicodeTable makeAnsiToUnicode() {
         else // А..я, in the order of the alphabet from U+0410
             table[code] = static_cast<StdUnicodeChar>(0x0410 + (code - 0xC0));
     }
-    for (const UnicodeRow& row : kAnsiToUnicodeRows)
-        table[row.from] = row.to;
+    applyRows(table, kAnsiToUnicodeRows);
     return table;
 }
 
 constexpr ByteTable kAsciiToAnsi = makeAsciiToAnsi();
 constexpr ByteTable kAnsiToAscii = makeAnsiToAscii();
 constexpr UnicodeTable kAnsiToUnicode = makeAnsiToUnicode();
-
-template <typename Table> auto entry(const Table& table, int character) {
-    return table[static_cast<unsigned char>(character)];
-}
 
 void convertString(char* text, const ByteTable& table) {
     if (!text)

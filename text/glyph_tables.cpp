@@ -4,27 +4,14 @@
 // from their rules; the rows listed by hand are the likenesses no rule gives.
 #include "std32.h"
 #include "text/ascii_case.h"
+#include "text/byte_table.h"
 
 #include <array>
 #include <string_view>
 
 namespace {
 
-using std32::isCyrillicCapital;
-using std32::isCyrillicSmall;
-using std32::lowerAscii;
-using std32::upperAscii;
-
-using ByteTable = std::array<unsigned char, 256>;
-
-struct ByteRow {
-    unsigned char from;
-    unsigned char to;
-};
-
-constexpr unsigned char byte(int code) {
-    return static_cast<unsigned char>(code);
-}
+using namespace std32;
 
 constexpr bool isControl(int code) {
     return code < 0x20;
@@ -189,8 +176,7 @@ constexpr ByteTable makeRepresentatives() {
         bool cyrillicFoldingUp = isCyrillicSmall(byte(code)) && isSmallLetterFoldingUp(byte(code));
         table[code] = cyrillicFoldingUp ? upperAscii(byte(code)) : byte(code);
     }
-    for (const ByteRow& row : kRepresentativeRows)
-        table[row.from] = row.to;
+    applyRows(table, kRepresentativeRows);
     return table;
 }
 
@@ -240,10 +226,6 @@ constexpr ByteTable kRepresentatives = makeRepresentatives();
 constexpr std::array<int8_t, 256> kCaseClasses = makeCaseClasses();
 constexpr ByteTable kUpperFold = makeUpperFold();
 constexpr ByteTable kLowerFold = makeLowerFold();
-
-template <typename Table> auto entry(const Table& table, int character) {
-    return table[static_cast<unsigned char>(character)];
-}
 
 } // namespace
 

@@ -8,8 +8,8 @@ unsigned registerWindowMessage(const char* name) {
     return RegisterWindowMessageA(name);
 }
 
-WindowHandle findTopLevelWindow(const char* title) {
-    return FindWindowA(nullptr, title);
+Window* findTopLevelWindow(const char* title) {
+    return reinterpret_cast<Window*>(FindWindowA(nullptr, title));
 }
 
 } // namespace std32::os

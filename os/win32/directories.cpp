@@ -28,18 +28,18 @@ void sleepMilliseconds(unsigned milliseconds) {
     Sleep(milliseconds);
 }
 
-SearchStart findFirstEntry(const char* pattern, EntrySearch& search, FoundEntry& entry) {
+SearchStart findFirstEntry(const char* pattern, EntrySearch*& search, FoundEntry& entry) {
     WIN32_FIND_DATAA data;
     HANDLE handle = FindFirstFileA(pattern, &data);
     if (handle == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND ? SearchStart::nothingMatches
                                                       : SearchStart::failed;
-    search = handle;
+    search = static_cast<EntrySearch*>(handle);
     copyEntry(data, entry);
     return SearchStart::found;
 }
 
-bool findNextEntry(EntrySearch search, FoundEntry& entry) {
+bool findNextEntry(EntrySearch* search, FoundEntry& entry) {
     WIN32_FIND_DATAA data;
     if (!FindNextFileA(search, &data))
         return false;
@@ -47,7 +47,7 @@ bool findNextEntry(EntrySearch search, FoundEntry& entry) {
     return true;
 }
 
-void closeEntrySearch(EntrySearch search) {
+void closeEntrySearch(EntrySearch* search) {
     FindClose(search);
 }
 

@@ -1,15 +1,15 @@
 // The DLL's entry point: per-thread notifications are switched off, and the library's
 // start-up and clean-up steps run on process attach and detach.
-#include "core/lifecycle.h"
+#include "os/os.h"
 
 #include <windows.h>
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
-        std32::runStartupSteps();
+        std32::os::onProcessAttach();
     } else if (reason == DLL_PROCESS_DETACH) {
-        std32::runCleanupSteps();
+        std32::os::onProcessDetach();
     }
     return TRUE;
 }

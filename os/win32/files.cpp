@@ -52,14 +52,14 @@ PathKind pathKind(const char* path) {
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::directory : PathKind::file;
 }
 
-SystemFile openSharedForReading(const char* path) {
+SystemFile* openSharedForReading(const char* path) {
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, &inheritable, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+    return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<SystemFile*>(file);
 }
 
-bool lastWriteTime(SystemFile file, std::uint64_t& time) {
+bool lastWriteTime(SystemFile* file, std::uint64_t& time) {
     FILETIME written{};
     if (!GetFileTime(file, nullptr, nullptr, &written))
         return false;
@@ -81,7 +81,7 @@ std::uint64_t systemTime() {
     return joined(now.dwHighDateTime, now.dwLowDateTime);
 }
 
-void closeSystemFile(SystemFile file) {
+void closeSystemFile(SystemFile* file) {
     CloseHandle(file);
 }
 

@@ -49,14 +49,14 @@ AppendFile* openKeepingName(const char* path) {
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
-bool tryLockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
     OVERLAPPED start = rangeStart(offset);
     return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
                       static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
                       &start) != FALSE;
 }
 
-void unlockRange(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
     OVERLAPPED start = rangeStart(offset);
     UnlockFileEx(handleOf(file), 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
                  &start);

@@ -16,9 +16,9 @@ bool setCurrentDirectory(const char* path) {
     return SetCurrentDirectoryA(path) != FALSE;
 }
 
-bool computerName(char* buffer, std::size_t capacity) {
-    DWORD size = static_cast<DWORD>(capacity);
-    return GetComputerNameA(buffer, &size) != FALSE;
+bool computerName(char (&name)[kComputerNameCapacity]) {
+    DWORD size = sizeof name;
+    return GetComputerNameA(name, &size) != FALSE;
 }
 
 void exitProcess(int code) {

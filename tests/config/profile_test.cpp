@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,8 @@ namespace {
 
 class Profile : public ::testing::Test {
   protected:
-    void SetUp() override { DeleteFileA(ini_.c_str()); }
-    void TearDown() override { DeleteFileA(ini_.c_str()); }
-    std::string ini_ = test::binaryFolder() + "\\profile_test.ini";
+    test::ScratchFolder folder_;
+    std::string ini_ = folder_ / "profile_test.ini";
 };
 
 TEST_F(Profile, StringResultTellsWhetherTheValueFitted) {

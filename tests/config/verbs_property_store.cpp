@@ -4,16 +4,14 @@
 namespace {
 
 using host::Args;
-using host::fn;
 using host::print;
 using host::text;
 
 const host::Verb getProperty("getprop", 1, [](const Args& args) {
-    print("property=", fn<const char* (*)(const char*)>("stdGetProperty")(text(args[0])));
+    print("property=", HOST_EXPORT(stdGetProperty)(text(args[0])));
 });
 const host::Verb setProperty("setprop", 2, [](const Args& args) {
-    print("stored=",
-          fn<int (*)(const char*, const char*)>("stdSetProperty")(text(args[0]), text(args[1])));
+    print("stored=", HOST_EXPORT(stdSetProperty)(text(args[0]), text(args[1])));
 });
 
 } // namespace

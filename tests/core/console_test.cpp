@@ -1,5 +1,6 @@
 #include "std32.h"
 #include "support/msvcrt_format.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,14 @@ class Console : public ::testing::Test {
   protected:
     void SetUp() override {
         handled.clear();
-        DeleteFileA(file_.c_str());
         stdSetConsoleFile(file_.c_str());
     }
     void TearDown() override {
         stdSetConsoleHandler(nullptr);
         stdSetConsoleFile(nullptr);
-        DeleteFileA(file_.c_str());
     }
-    std::string file_ = test::binaryFolder() + "\\console_test.log";
+    test::ScratchFolder folder_;
+    std::string file_ = folder_ / "console_test.log";
 };
 
 TEST_F(Console, FileReceivesEachLineWithNewlinesInTextMode) {
@@ -77,7 +77,7 @@ TEST_F(Console, MessagesLongerThanTheBufferAreCut) {
 }
 
 TEST_F(Console, UnopenableFileIsSkipped) {
-    stdSetConsoleFile((test::binaryFolder() + "\\no such folder\\console.log").c_str());
+    stdSetConsoleFile((folder_ / "no such folder\\console.log").c_str());
     EXPECT_EQ(stdConsole("abc"), 3);
 }
 

@@ -42,11 +42,12 @@ TEST(StdMessageBox, StyleKeepsOnlyButtonsAndIcon) {
     for (const Case& c : cases) {
         std::vector<int> shown;
         HICON icon = nullptr;
-        test::WindowAnswerer answerer("Style test", c.buttons.front(), [&](HWND box) {
+        std::string caption = test::uniqueName("Style test");
+        test::WindowAnswerer answerer(caption, c.buttons.front(), [&](HWND box) {
             shown = test::visibleButtonIds(box);
             icon = iconOf(box);
         });
-        stdMessageBox("Which buttons?", "Style test", c.flags);
+        stdMessageBox("Which buttons?", caption.c_str(), c.flags);
         ASSERT_TRUE(answerer.answered());
         EXPECT_EQ(shown, c.buttons) << std::hex << c.flags;
         EXPECT_EQ(icon, c.icon ? LoadIconA(nullptr, c.icon) : nullptr) << std::hex << c.flags;
@@ -69,8 +70,9 @@ TEST(StdMessageBox, AnswersAreThePressedButtonAndOthersCountAsOk) {
         {6, IDTRYAGAIN, STD_IDOK},
     };
     for (const Case& c : cases) {
-        test::WindowAnswerer answerer("Answer test", c.pressed);
-        EXPECT_EQ(stdMessageBox("Answer?", "Answer test", c.flags), c.answer)
+        std::string caption = test::uniqueName("Answer test");
+        test::WindowAnswerer answerer(caption, c.pressed);
+        EXPECT_EQ(stdMessageBox("Answer?", caption.c_str(), c.flags), c.answer)
             << c.flags << " " << c.pressed;
     }
 }

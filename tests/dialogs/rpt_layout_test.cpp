@@ -69,56 +69,32 @@ TEST(RptDialogLayout, ButtonSetsShowTheirButtonsLeftToRight) {
         EXPECT_EQ(rpt::buttonSetOf(flags), nullptr) << flags;
 }
 
-TEST(RptDialogLayout, ButtonSlotsForOneTwoAndThree) {
-    auto x = [](int count, int i) { return rpt::buttonSlot(count, i).x; };
-    EXPECT_EQ(x(1, 0), 194);
-    EXPECT_EQ(rpt::buttonSlot(1, 0).width, 76);
-    EXPECT_EQ(x(2, 0), 157);
-    EXPECT_EQ(x(2, 1), 216);
-    EXPECT_EQ(rpt::buttonSlot(2, 1).width, 55);
-    EXPECT_EQ(x(3, 0), 125);
-    EXPECT_EQ(x(3, 1), 175);
-    EXPECT_EQ(x(3, 2), 225);
-    EXPECT_EQ(rpt::buttonSlot(3, 2).width, 46);
-    for (int count = 1; count <= 3; ++count) {
-        EXPECT_EQ(rpt::buttonSlot(count, 0).y, 42);
-        EXPECT_EQ(rpt::buttonSlot(count, 0).height, 14);
-    }
-}
-
 TEST(RptDialogLayout, IconsAreTheFourSystemIcons) {
+    using std32::os::Icon;
     struct Case {
         int flags;
-        int icon;
-    } cases[] = {{0x00, 0},     {0x10, 32513}, {0x24, 32514}, {0x30, 32515},
-                 {0x41, 32516}, {0x50, 0},     {0xF0, 0},     {0x110, 32513}};
+        Icon icon;
+    } cases[] = {{0x00, Icon::none},        {0x10, Icon::stop},        {0x24, Icon::question},
+                 {0x30, Icon::exclamation}, {0x41, Icon::information}, {0x50, Icon::none},
+                 {0xF0, Icon::none},        {0x110, Icon::stop}};
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::systemIconId(c.flags), c.icon) << c.flags;
+        EXPECT_EQ(rpt::iconOf(c.flags), c.icon) << c.flags;
 }
 
-TEST(RptDialogLayout, CommandsEndTheDialogWithTheirAnswers) {
+// Which button answers what is shown on the real dialog; here what else ends it.
+TEST(RptDialogLayout, OnlyButtonsAndTheCancelCommandEndTheDialog) {
     struct Case {
-        std::uint32_t command;
+        int control;
         int answer;
     } cases[] = {
-        {3, 1},
-        {2, 2},
-        {6, 2},
-        {7, 3},
-        {1004, 4},
-        {8, 5},
-        {4, 6},
-        {5, 7},
-        {0x10005, 7}, // a notification code in the high word does
-                      // not matter
-        {0x1003, 1},  // only the low 12 bits are the id
-        {1002, 0},
-        {1001, 0},
+        {1002, 0}, // the check box
+        {1001, 0}, // the message text
         {1, 0},
         {0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::answerForCommand(c.command), c.answer) << c.command;
+        EXPECT_EQ(rpt::answerForCommand({false, c.control}), c.answer) << c.control;
+    EXPECT_EQ(rpt::answerForCommand({true, 0}), 2); // the platform's cancel command
 }
 
 } // namespace

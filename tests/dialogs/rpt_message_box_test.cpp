@@ -20,9 +20,7 @@ constexpr int kCancelCommand = 2;
 
 // Captions are unique, so that a test finds its own dialog while others run beside it.
 std::string uniqueCaption(const std::string& what) {
-    static int sequence = 0;
-    return "Rpt " + what + " " + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(++sequence);
+    return test::uniqueName("Rpt " + what);
 }
 
 // Ticks the check box as a person clicks it.
@@ -196,31 +194,22 @@ int showAndAnswer(int flags, int button, ShownDialog& shown, const char* text = 
     return stdRptMessageBox(text, caption.c_str(), flags, nullptr);
 }
 
-// The template's units in pixels, by the dialog's own rule, computed here independently.
-struct Expected {
-    float horizontal, vertical;
-    Expected(int width, int height) {
-        volatile float h = static_cast<float>(width * 1000 / 278) * 0.001f;
-        volatile float v = static_cast<float>(height * 1000 / 63) * 0.001f;
-        horizontal = h;
-        vertical = v;
-    }
-    int x(int units) const {
-        volatile float product = units * horizontal;
-        return static_cast<int>(product);
-    }
-    int y(int units) const {
-        volatile float product = units * vertical;
-        return static_cast<int>(product);
-    }
-    void expectAt(const RECT& rect, int left, int top, int width, int height,
-                  const std::string& what) const {
-        EXPECT_EQ(rect.left, x(left)) << what;
-        EXPECT_EQ(rect.top, y(top)) << what;
-        EXPECT_EQ(rect.right - rect.left, x(width)) << what;
-        EXPECT_EQ(rect.bottom - rect.top, y(height)) << what;
-    }
-};
+// Under the test prefix's font the dialog's client area is 417 x 95 pixels, so the factors are
+// trunc(417000 / 278) / 1000 = 1.5 and trunc(95000 / 63) / 1000 = 1.507. The pixel rectangles
+// below (left, top, right, bottom) follow from the layout table by hand: one button at 194, 42,
+// 76, 14 units is 291, 63, 114 x 21 pixels; the text without an icon, 7, 12, 260, 22, is 10,
+// 18, 390 x 33.
+constexpr int kClientWidth = 417, kClientHeight = 95;
+constexpr RECT kOneButton[] = {{291, 63, 405, 84}};
+constexpr RECT kTwoButtons[] = {{235, 63, 317, 84}, {324, 63, 406, 84}};
+constexpr RECT kThreeButtons[] = {{187, 63, 256, 84}, {262, 63, 331, 84}, {337, 63, 406, 84}};
+constexpr RECT kTextBesideTheIcon = {34, 18, 400, 51};
+constexpr RECT kTextAtFullWidth = {10, 18, 400, 51};
+
+std::string describe(const RECT& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
 
 TEST(RptDialog, ButtonSet2ShowsStopRetryIgnoreAndStopAnswers3) {
     ShownDialog shown;
@@ -229,51 +218,48 @@ TEST(RptDialog, ButtonSet2ShowsStopRetryIgnoreAndStopAnswers3) {
 }
 
 TEST(RptDialog, ButtonsAndTextSitWhereTheScaledLayoutTablePutsThem) {
-    struct Slot {
-        int x, width;
-    };
-    const std::vector<Slot> one = {{194, 76}}, two = {{157, 55}, {216, 55}},
-                            three = {{125, 46}, {175, 46}, {225, 46}};
     struct Case {
         int flags;
         std::vector<int> buttons;
-        const std::vector<Slot>& slots;
+        const RECT* slots;
         bool withIcon;
         int press;
         int answer;
     } cases[] = {
-        {STD_MB_OK, {kOk}, one, false, kOk, STD_IDOK},
+        {STD_MB_OK, {kOk}, kOneButton, false, kOk, STD_IDOK},
         {STD_MB_OKCANCEL | STD_MB_ICONSTOP,
          {kOk, kCancel},
-         two,
+         kTwoButtons,
          true,
          kCancelCommand,
          STD_IDCANCEL},
         {STD_MB_ABORTRETRYIGNORE | 0x50,
          {kStop, kRetry, kIgnore},
-         three,
+         kThreeButtons,
          false,
          kIgnore,
          STD_IDIGNORE},
         {STD_MB_YESNOCANCEL | STD_MB_ICONINFORMATION,
          {kYes, kNo, kCancel},
-         three,
+         kThreeButtons,
          true,
          kCancel,
          STD_IDCANCEL},
-        {STD_MB_YESNO | STD_MB_ICONQUESTION, {kYes, kNo}, two, true, kNo, STD_IDNO},
+        {STD_MB_YESNO | STD_MB_ICONQUESTION, {kYes, kNo}, kTwoButtons, true, kNo, STD_IDNO},
         {STD_MB_RETRYCANCEL | STD_MB_ICONEXCLAMATION,
          {kRetry, kCancel},
-         two,
+         kTwoButtons,
          true,
          kRetry,
          STD_IDRETRY},
-        {STD_MB_OK | 0xF0, {kOk}, one, false, kOk, STD_IDOK},
+        {STD_MB_OK | 0xF0, {kOk}, kOneButton, false, kOk, STD_IDOK},
     };
     for (const Case& c : cases) {
         std::string what = "flags " + std::to_string(c.flags);
         ShownDialog shown;
         EXPECT_EQ(showAndAnswer(c.flags, c.press, shown, "Text of the box"), c.answer) << what;
+        ASSERT_EQ(shown.clientWidth, kClientWidth) << "the dialog font differs from the prefix's";
+        ASSERT_EQ(shown.clientHeight, kClientHeight) << "the dialog font differs from the prefix's";
         EXPECT_EQ(shown.messageContent, "Text of the box") << what;
         std::vector<int> expectedButtons = {kDontShow};
         expectedButtons.insert(expectedButtons.end(), c.buttons.begin(), c.buttons.end());
@@ -281,19 +267,22 @@ TEST(RptDialog, ButtonsAndTextSitWhereTheScaledLayoutTablePutsThem) {
         ASSERT_EQ(std::set<int>(visible.begin(), visible.end()),
                   std::set<int>(expectedButtons.begin(), expectedButtons.end()))
             << what;
-        Expected at(shown.clientWidth, shown.clientHeight);
         for (std::size_t b = 0; b < c.buttons.size(); ++b) {
             auto found = std::find(visible.begin(), visible.end(), c.buttons[b]);
             ASSERT_NE(found, visible.end()) << what << " button " << c.buttons[b];
-            const RECT& rect = shown.buttonRects[found - visible.begin()];
-            at.expectAt(rect, c.slots[b].x, 42, c.slots[b].width, 14,
-                        what + " button " + std::to_string(c.buttons[b]));
+            EXPECT_EQ(describe(shown.buttonRects[found - visible.begin()]), describe(c.slots[b]))
+                << what << " button " << c.buttons[b];
         }
-        if (c.withIcon)
-            at.expectAt(shown.messageText, 23, 12, 244, 22, what + " text beside the icon");
-        else
-            at.expectAt(shown.messageText, 7, 12, 260, 22, what + " text at full width");
+        EXPECT_EQ(describe(shown.messageText),
+                  describe(c.withIcon ? kTextBesideTheIcon : kTextAtFullWidth))
+            << what;
     }
+}
+
+// The platform's command identifier names the control in its low 12 bits only.
+TEST(RptDialog, ACommandNamesItsControlByTheLow12Bits) {
+    ShownDialog shown;
+    EXPECT_EQ(showAndAnswer(STD_MB_YESNO, 0x1000 | kNo, shown), STD_IDNO);
 }
 
 // A button set beyond the six known ones keeps the template's buttons as they are.

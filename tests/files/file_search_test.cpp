@@ -1,4 +1,4 @@
-#include "files/scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "files/tree_contents.h"
 #include "std32.h"
 #include "support/suite_folder.h"

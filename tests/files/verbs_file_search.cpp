@@ -13,8 +13,7 @@ using host::text;
 // find ROOT PATTERN: prints found=<result>, then path=<match> for each match.
 const host::Verb find("find", 2, [](const Args& args) {
     std::vector<const char*> results(1000, nullptr);
-    int found = host::fn<int (*)(const char**, const char*, const char*)>("stdFindFile")(
-        results.data(), text(args[0]), text(args[1]));
+    int found = HOST_EXPORT(stdFindFile)(results.data(), text(args[0]), text(args[1]));
     print("found=", found);
     for (int i = 0; i < found; ++i)
         print("path=", results[i]);

@@ -21,6 +21,12 @@ std::map<std::string, VerbEntry>& verbs() {
 
 HMODULE library = nullptr;
 
+// A host that hangs with its output open, for the test of the runner's time-out.
+const Verb sleepVerb("sleep", 1, [](const Args& args) {
+    print("sleeping");
+    Sleep(static_cast<DWORD>(std::stoul(args[0])));
+});
+
 } // namespace
 
 Verb::Verb(const char* name, int arity, std::function<void(const Args&)> run) {

@@ -5,11 +5,13 @@
 // Each family of the library registers its verbs in a file of its own (verbs_<family>.cpp):
 //
 //     const host::Verb load("load", 0, [](const host::Args&) {
-//         host::print("StdLoad=", host::fn<int (*)()>("StdLoad")());
+//         host::print("StdLoad=", HOST_EXPORT(StdLoad)());
 //     });
 //
 // The argument "(null)" stands for a null string (host::text turns it into nullptr).
 #pragma once
+
+#include "std32.h"
 
 #include <functional>
 #include <sstream>
@@ -31,6 +33,14 @@ void* exported(const char* name);
 template <class Function> Function fn(const char* name) {
     return reinterpret_cast<Function>(exported(name));
 }
+
+// The export of a function of the header, typed as the header declares it, so that a signature
+// that drifts from the header fails to compile here. Unevaluated: the host never links the
+// library.
+#define HOST_EXPORT(name) host::fn<decltype(&::name)>(#name)
+// One overload of the header, chosen by its type, under the name it is exported as.
+#define HOST_OVERLOAD(type, name, exportName)                                                      \
+    host::fn<decltype(static_cast<type>(&::name))>(exportName)
 
 // The argument as a C string, or nullptr for "(null)".
 const char* text(const std::string& argument);

@@ -11,12 +11,12 @@ using host::Args;
 using host::print;
 using host::text;
 
-using RptMessageBox = int (*)(const char*, const char*, int, const char*);
+using RptMessageBox = decltype(&stdRptMessageBox);
 
 // rptbox TEXT CAPTION FLAGS KEY
 const host::Verb rptBox("rptbox", 4, [](const Args& args) {
-    print("rpt=", host::fn<RptMessageBox>("stdRptMessageBox")(text(args[0]), text(args[1]),
-                                                              std::stoi(args[2]), text(args[3])));
+    print("rpt=", HOST_EXPORT(stdRptMessageBox)(text(args[0]), text(args[1]), std::stoi(args[2]),
+                                                text(args[3])));
 });
 
 // rptboxrenamed DLL TEXT CAPTION FLAGS KEY: the library is unloaded and its copy DLL (a file

@@ -7,13 +7,8 @@
 namespace {
 
 using host::Args;
-using host::fn;
 using host::print;
 using host::text;
-
-struct Rect {
-    std::int16_t left, top, right, bottom;
-};
 
 std::int16_t coordinate(const std::string& argument) {
     return static_cast<std::int16_t>(std::stoi(argument));
@@ -21,17 +16,16 @@ std::int16_t coordinate(const std::string& argument) {
 
 // layoutrect NAME LEFT TOP RIGHT BOTTOM PAGE KIND VALUE
 const host::Verb writeRect("layoutrect", 8, [](const Args& args) {
-    Rect rect{coordinate(args[1]), coordinate(args[2]), coordinate(args[3]), coordinate(args[4])};
-    print("rect=",
-          fn<std::int32_t (*)(const Rect*, const char*, std::int32_t, std::int32_t, std::int32_t)>(
-              "stdLayoutWriteRect")(&rect, text(args[0]), std::stoi(args[5]), std::stoi(args[6]),
-                                    std::stoi(args[7])));
+    StdLayoutRect rect{coordinate(args[1]), coordinate(args[2]), coordinate(args[3]),
+                       coordinate(args[4])};
+    print("rect=", HOST_EXPORT(stdLayoutWriteRect)(&rect, text(args[0]), std::stoi(args[5]),
+                                                   std::stoi(args[6]), std::stoi(args[7])));
 });
 const host::Verb flush("layoutflush", 1, [](const Args& args) {
-    print("flush=", fn<std::int32_t (*)(const char*)>("stdLayoutFlush")(text(args[0])));
+    print("flush=", HOST_EXPORT(stdLayoutFlush)(text(args[0])));
 });
 const host::Verb reset("layoutreset", 1, [](const Args& args) {
-    print("reset=", fn<std::int32_t (*)(const char*)>("stdLayoutReset")(text(args[0])));
+    print("reset=", HOST_EXPORT(stdLayoutReset)(text(args[0])));
 });
 
 } // namespace

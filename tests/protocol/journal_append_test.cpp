@@ -3,7 +3,7 @@
 // shortens a write.
 #include "os/os.h"
 #include "protocol/journal_append.h"
-#include "support/suite_folder.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,11 @@ namespace {
 
 class JournalAppend : public ::testing::Test {
   protected:
-    void SetUp() override { DeleteFileA(path_.c_str()); }
-    void TearDown() override { DeleteFileA(path_.c_str()); }
     bool append(const std::string& bytes) {
         return std32::appendToJournal(path_.c_str(), bytes, std32::kLocalJournalPatience);
     }
-    std::string path_ =
-        test::binaryFolder() + "\\journal_append_" + std::to_string(GetCurrentProcessId()) + ".prt";
+    test::ScratchFolder folder_;
+    std::string path_ = folder_ / "journal.prt";
 };
 
 // The failed record is reported and cut back, so the next one starts on a line of its own.

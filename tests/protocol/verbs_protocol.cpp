@@ -12,30 +12,24 @@
 namespace {
 
 using host::Args;
-using host::fn;
 using host::print;
 using host::text;
 
-struct PrtEvent {
-    const char* pszText;
-    int nFlags;
-    int nEvnNo;
-    int nReserved;
-};
+using PrtEvent = tagStdPrtEvent;
 
-using SysPrt = long (*)(long, ...);
-using SysPrtList = long (*)(long, char*&);
-using Prt = long (*)(PrtEvent*, ...);
-
-SysPrt sysPrt() {
-    return fn<SysPrt>("?stdSysPrt@@YAJJZZ");
+auto sysPrt() {
+    return HOST_OVERLOAD(long (*)(long, ...), stdSysPrt, "?stdSysPrt@@YAJJZZ");
+}
+auto prt() {
+    return HOST_OVERLOAD(long (*)(PrtEvent*, ...), stdPrt, "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
 }
 
 // A caller's own variadic function passing its arguments on.
 long sysPrtPassingOn(long number, ...) {
     va_list arguments;
     va_start(arguments, number);
-    long result = fn<SysPrtList>("_Z9stdSysPrtlRPc")(number, arguments);
+    long result =
+        HOST_OVERLOAD(long (*)(long, char*&), stdSysPrt, "_Z9stdSysPrtlRPc")(number, arguments);
     va_end(arguments);
     return result;
 }
@@ -84,52 +78,41 @@ const host::Verb defineEvent("event", 4, [](const Args& args) {
 });
 const host::Verb printEvent("prt", 2, [](const Args& args) {
     PrtEvent& event = events()[args[0]];
-    long result = fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ")(&event, args[1].c_str());
+    long result = prt()(&event, args[1].c_str());
     print("prt=", result, " evnno=", event.nEvnNo);
 });
-const host::Verb printNullEvent("prtnull", 0, [](const Args&) {
-    print("prt=", fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ")(nullptr, "x"));
-});
+const host::Verb printNullEvent("prtnull", 0,
+                                [](const Args&) { print("prt=", prt()(nullptr, "x")); });
 
 // Records of conversions that msvcrt and MinGW format differently, with the arguments an
 // MSVC-built caller passes: a long double is the 8 bytes of a double there. Types 201 to 205.
 const host::Verb printFormatSamples("prtsamples", 0, [](const Args&) {
     static PrtEvent exponent{"%e", 0, 0, 0}, general{"%g", 0, 0, 0}, pointer{"%p", 0, 0, 0},
         longDoubleNumber{"%Lf|%d", 0, 0, 0}, longDoubleText{"%Lf|%s", 0, 0, 0};
-    Prt prt = fn<Prt>("?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
-    prt(&exponent, 12345.678);
-    prt(&general, 1e20);
-    prt(&pointer, reinterpret_cast<void*>(0x12ab));
-    prt(&longDoubleNumber, 2.5, 7);
-    prt(&longDoubleText, 2.5, "x");
+    prt()(&exponent, 12345.678);
+    prt()(&general, 1e20);
+    prt()(&pointer, reinterpret_cast<void*>(0x12ab));
+    prt()(&longDoubleNumber, 2.5, 7);
+    prt()(&longDoubleText, 2.5, "x");
     print("prtsamples done");
 });
 
 const host::Verb startTransaction("start", 2, [](const Args& args) {
-    print("start=", fn<long (*)(const char*, const char*)>("stdPrtStartTransaction")(
-                        text(args[0]), text(args[1])));
+    print("start=", HOST_EXPORT(stdPrtStartTransaction)(text(args[0]), text(args[1])));
 });
 const host::Verb endTransaction("end", 2, [](const Args& args) {
-    print("end=", fn<long (*)(const char*, const char*)>("stdPrtEndTransaction")(text(args[0]),
-                                                                                 text(args[1])));
+    print("end=", HOST_EXPORT(stdPrtEndTransaction)(text(args[0]), text(args[1])));
 });
-const host::Verb rollback("rollback", 0, [](const Args&) {
-    print("rollback=", fn<long (*)()>("stdPrtRollback")());
-});
+const host::Verb rollback("rollback", 0,
+                          [](const Args&) { print("rollback=", HOST_EXPORT(stdPrtRollback)()); });
 
 const host::Verb errorCount("errorcount", 0, [](const Args&) {
-    print("errorcount=", fn<int (*)()>("stdGetErrorCount")());
+    print("errorcount=", HOST_EXPORT(stdGetErrorCount)());
 });
 // The latest error-ring entry: code, both texts and both numbers, separated by "|".
 const host::Verb lastError("lasterror", 0, [](const Args&) {
-    struct {
-        int code;
-        char text1[128];
-        char text2[128];
-        int value1;
-        int value2;
-    } info{};
-    fn<int (*)(void*)>("stdGetLastError")(&info);
+    StdErrorInfo info{};
+    HOST_EXPORT(stdGetLastError)(&info);
     print("lasterror=", info.code, "|", info.text1, "|", info.text2, "|", info.value1, "|",
           info.value2);
 });
@@ -140,11 +123,11 @@ const host::Verb deleteFile("deletefile", 1, [](const Args& args) {
 });
 
 const host::Verb startParse("parse", 1, [](const Args& args) {
-    print("parse=", fn<long (*)(const char*)>("stdPrtStartParsePrt")(text(args[0])));
+    print("parse=", HOST_EXPORT(stdPrtStartParsePrt)(text(args[0])));
 });
 const host::Verb nextEvent("nextevent", 0, [](const Args&) {
     PrtEvent event{"untouched", 3, 77, 5};
-    long result = fn<long (*)(PrtEvent*)>("stdPrtGetNextEvent")(&event);
+    long result = HOST_EXPORT(stdPrtGetNextEvent)(&event);
     print("nextevent=", result, " ", event.pszText, " ", event.nFlags, " ", event.nEvnNo, " ",
           event.nReserved);
 });

@@ -13,10 +13,6 @@ namespace test {
 
 namespace {
 
-// Generous, for a machine busy with many Wine processes at once; a test that works ends long
-// before.
-constexpr DWORD kProcessTimeoutMs = 120000;
-
 class Handle {
   public:
     explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
@@ -33,14 +29,36 @@ class Handle {
     HANDLE handle_;
 };
 
-std::string uniqueFolderName() {
-    static int sequence = 0;
-    std::ostringstream name;
-    name << "std32-test-" << GetCurrentProcessId() << "-" << GetTickCount() << "-" << ++sequence;
-    return name.str();
+// The child's output goes to a temporary file, read once the child has ended or been ended:
+// a pipe would have to be read to its end before the wait, and a child that hangs with its
+// output open would then hang the test past every time-out.
+HANDLE inheritableTemporaryFile() {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + uniqueName("std32-output") + ".txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                       nullptr);
+}
+
+std::string contentOf(HANDLE file) {
+    std::string content;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        content.append(chunk, got);
+    return content;
 }
 
 } // namespace
+
+std::string uniqueName(const std::string& what) {
+    static std::atomic<int> sequence{0};
+    return what + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++sequence);
+}
 
 std::string binaryFolder() {
     char path[MAX_PATH] = {};
@@ -48,21 +66,22 @@ std::string binaryFolder() {
     return fs::path(path).parent_path().string();
 }
 
-ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    Handle readEnd, writeEnd;
-    EXPECT_TRUE(CreatePipe(readEnd.out(), writeEnd.out(), &inherit, 0));
-    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
-
+ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory,
+                         DWORD timeoutMs) {
+    ProcessResult result;
+    Handle output(inheritableTemporaryFile());
+    if (output.get() == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot make the output file: " << GetLastError();
+        return result;
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.get();
-    startup.hStdError = writeEnd.get();
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     std::string mutableLine = commandLine;
-    ProcessResult result;
     if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup,
                         &process)) {
@@ -70,18 +89,13 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& curr
         return result;
     }
     Handle processHandle(process.hProcess), threadHandle(process.hThread);
-    CloseHandle(*writeEnd.out());
-    *writeEnd.out() = nullptr;
-
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd.get(), chunk, sizeof chunk, &got, nullptr) && got > 0)
-        result.output.append(chunk, got);
-    if (WaitForSingleObject(processHandle.get(), kProcessTimeoutMs) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << "time-out: " << commandLine;
+    if (WaitForSingleObject(processHandle.get(), timeoutMs) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "time-out after " << timeoutMs << " ms, ended: " << commandLine;
         TerminateProcess(processHandle.get(), 1);
+        WaitForSingleObject(processHandle.get(), timeoutMs);
     }
     GetExitCodeProcess(processHandle.get(), &result.exitCode);
+    result.output = contentOf(output.get());
     return result;
 }
 
@@ -169,7 +183,9 @@ bool fileExists(const std::string& path) {
 }
 
 SuiteFolder::SuiteFolder() {
-    root_ = (fs::temp_directory_path() / uniqueFolderName()).string();
+    root_ = (fs::temp_directory_path() / uniqueName("std32-test")).string();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
     program_ = root_ + "\\PROGRAM";
     config_ = root_ + "\\CONFIG";
     fs::create_directories(program_ + "\\tmp");

@@ -17,11 +17,22 @@ struct ProcessResult {
     std::string output;
 };
 
+// A name that no other test process and no other call of this process uses: what, then the
+// process id and a sequence number. CTest runs every test case as a process of its own, in
+// parallel, so files, folders and window captions take such names.
+std::string uniqueName(const std::string& what);
+
 // The folder of the running test executable, where std32.dll and std32_host.exe are built.
 std::string binaryFolder();
 
-// Runs a command line and collects its standard output; fails the test on a time-out.
-ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory = {});
+// Generous, for a machine busy with many Wine processes at once; a test that works ends long
+// before.
+constexpr DWORD kProcessTimeoutMs = 120000;
+
+// Runs a command line and collects its standard and error output. A child still running after
+// the time-out is ended (exit code 1, what it wrote so far kept) and the test fails.
+ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory = {},
+                         DWORD timeoutMs = kProcessTimeoutMs);
 
 // The strings a child process sends to the debugger channel, collected by the test acting as
 // its debugger.

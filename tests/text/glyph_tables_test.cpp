@@ -13,36 +13,38 @@ std::string groupOf(int c) {
     return stdTeskGetTypeface(c);
 }
 
+// Letters written as letters (UTF-8) in the DOS Cyrillic code 866 that the tables use: А to П
+// are 0x80 to 0x8F, Р to Я 0x90 to 0x9F, а to п 0xA0 to 0xAF, р to я 0xE0 to 0xEF; ASCII stays.
+std::string dos(const std::string& utf8) {
+    std::string codes;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            codes += static_cast<char>(lead);
+            continue;
+        }
+        int letter = ((lead & 0x1F) << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F)) - 0x410;
+        int offset = letter < 0x20 ? 0x80 : letter < 0x30 ? 0xA0 - 0x20 : 0xE0 - 0x30;
+        codes += static_cast<char>(offset + letter);
+    }
+    return codes;
+}
+
 TEST(TypefaceGroups, ListedGroupsAreSharedByTheirCodesInTheirOrder) {
     struct Case {
-        std::string codes;
+        std::string codes; // Latin, digits and Cyrillic letters that share the group
         std::string group;
     } cases[] = {
-        {"\x30\x6F\x8E\xAE", "\x30\x6F\x4F\xAE\x8E"},
-        {"\x4F", "\x4F\x6F\x30\xAE\x8E"},
-        {"\x31", "\x31\x6C\x49"},
-        {"\x49\x6C", "\x49\x6C\x31"},
-        {"\x7A", "\x7A\x5A\x32"},
-        {"\x33\x87", "\x33\xA7\x87"},
-        {"\xA7", "\xA7\x87\x33"},
-        {"\x97\xE7", "\x97\xE7\x34"},
-        {"\x82\xA2", "\x82\xA2\x42"},
-        {"\x63\x91\xE1", "\x63\x43\xE1\x91"},
-        {"\xAD", "\xAD\x8D\x48"},
-        {"\x70\x90\xE0", "\x70\x50\xE0\x90"},
-        {"\x92\xE2", "\x92\x54\xE2"},
-        {"\x56", "\x56\x76"},
-        {"\x77", "\x77\x57"},
-        {"\x58\x78\x95\xE5", "\x58\x78\x95\xE5"},
-        {"\x59\x79\x93\xE3", "\x59\x79\xE3\x93"},
-        {"\x9C\xEC", "\x9C\xEC\x62"},
-        {"\x65\xA5", "\x65\xA5"},
-        {"\x67", "\x67\x39"},
+        {"0oОо", "0oOоО"}, {"O", "Oo0оО"},   {"1", "1lI"},  {"Il", "Il1"}, {"z", "zZ2"},
+        {"3З", "3зЗ"},     {"з", "зЗ3"},     {"Чч", "Чч4"}, {"Вв", "ВвB"}, {"cСс", "cCсС"},
+        {"н", "нНH"},      {"pРр", "pPрР"},  {"Тт", "ТTт"}, {"V", "Vv"},   {"w", "wW"},
+        {"XxХх", "XxХх"},  {"YyУу", "YyуУ"}, {"Ьь", "Ььb"}, {"eе", "eе"},  {"g", "g9"},
     };
     for (const Case& c : cases) {
-        for (char code : c.codes) {
-            EXPECT_EQ(groupOf(code), c.group) << "code 0x" << std::hex << int(code & 0xFF);
-            EXPECT_EQ(stdTeskGetTypeface(code), stdTeskGetTypeface(c.codes[0]));
+        std::string codes = dos(c.codes), group = dos(c.group);
+        for (char code : codes) {
+            EXPECT_EQ(groupOf(code), group) << "code 0x" << std::hex << int(code & 0xFF);
+            EXPECT_EQ(stdTeskGetTypeface(code), stdTeskGetTypeface(codes[0]));
         }
     }
 }

@@ -1,5 +1,5 @@
-// The services the platform-neutral code calls, for the native build of its tests and
-// benchmarks.
+// The run-time's printf formatting for the native build of the platform-neutral code, its
+// tests and benchmarks.
 #include "os/os.h"
 
 #include <algorithm>

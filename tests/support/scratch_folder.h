@@ -1,5 +1,5 @@
-// A fresh, empty folder beside the test executable for one test's files, removed with all it
-// holds at the end (read-only files included).
+// A fresh, empty folder beside the test executable for one test's files, named for the process
+// and the test, removed with all it holds at the end (read-only files included).
 #pragma once
 
 #include "support/suite_folder.h"
@@ -14,9 +14,7 @@ namespace test {
 class ScratchFolder {
   public:
     ScratchFolder() {
-        static int sequence = 0;
-        path_ = binaryFolder() + "\\scratch-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++sequence);
+        path_ = binaryFolder() + "\\" + uniqueName("scratch");
         std::filesystem::remove_all(path_);
         std::filesystem::create_directory(path_);
     }

@@ -1,0 +1,129 @@
+// prtcat over a journal of more than 100 MB, against iconv converting the same file from
+// code page 1251 to UTF-8 (which only converts and does not parse). The journal is made in
+// the writer's own record format in a temporary folder and removed at the end.
+#include "protocol/record_line.h"
+#include "ratio_reporter.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kJournalBytes = 110u << 20;
+
+// Russian words in code page 1251: (Пользователь, Документ, отчет, печать, сканер, оператор).
+const char* const kWords[] = {"\xcf\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xfc",
+                              "\xc4\xee\xea\xf3\xec\xe5\xed\xf2",
+                              "\xee\xf2\xf7\xe5\xf2",
+                              "\xef\xe5\xf7\xe0\xf2\xfc",
+                              "\xf1\xea\xe0\xed\xe5\xf0",
+                              "\xee\xef\xe5\xf0\xe0\xf2\xee\xf0"};
+
+// "Пользователь %s вошел в систему", "Документ %s %s напечатан", in code page 1251.
+const char kTableFile[] = "15\t\xcf\xee\xeb\xfc\xe7\xee\xe2\xe0\xf2\xe5\xeb\xfc %s \xe2\xee\xf8"
+                          "\xe5\xeb \xe2 \xf1\xe8\xf1\xf2\xe5\xec\xf3\n"
+                          "16\t\xc4\xee\xea\xf3\xec\xe5\xed\xf2 %s %s \xed\xe0\xef\xe5\xf7\xe0"
+                          "\xf2\xe0\xed\n";
+
+struct Journal {
+    fs::path folder;
+    std::string file;
+    std::string table;
+
+    Journal() {
+        folder = fs::temp_directory_path() / ("prtcat_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        file = (folder / "all.prt").string();
+        table = (folder / "events.txt").string();
+        std::ofstream(table, std::ios::binary) << kTableFile;
+        std::ofstream out(file, std::ios::binary);
+        std::string block;
+        std::size_t written = 0;
+        for (int sequence = 0; written < kJournalBytes; ++sequence) {
+            block += std32::diskBytes(recordOf(sequence));
+            if (block.size() > (1u << 20)) {
+                out << block;
+                written += block.size();
+                block.clear();
+            }
+        }
+        out << block;
+    }
+    ~Journal() { fs::remove_all(folder); }
+
+    // A day's mix: logons, printed documents, timer messages, transactions.
+    static std::string recordOf(int sequence) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "ST=%02d:%02d:%02d 01.02.2003", sequence / 3600 % 24,
+                      sequence / 60 % 60, sequence % 60);
+        std::string word = kWords[sequence % 6];
+        std::string other = kWords[(sequence / 6) % 6];
+        switch (sequence % 4) {
+        case 0:
+            return std32::recordLine(sequence, 15, stamp, "\toper" + std::to_string(sequence % 97));
+        case 1:
+            return std32::recordLine(sequence, 16, stamp,
+                                     "\t" + word + "_" + std::to_string(sequence) + ".tif\t" +
+                                         other);
+        case 2:
+            return std32::recordLine(sequence, 2, "", "\t" + word + " " + other + " " + word);
+        default:
+            return std32::recordLine(sequence, 3, stamp,
+                                     "\t\xcd\xe0\xf7\xe0\xeb\xee\tSRV01\tscan.exe\t" + other);
+        }
+    }
+};
+
+const Journal& journal() {
+    static Journal made;
+    return made;
+}
+
+void runCommand(benchmark::State& state, const std::string& command) {
+    for (auto _ : state) {
+        if (std::system((command + " >/dev/null").c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * fs::file_size(journal().file));
+}
+
+void iconvConversion(benchmark::State& state) {
+    runCommand(state, "iconv -f CP1251 -t UTF-8 '" + journal().file + "'");
+}
+BENCHMARK(iconvConversion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+void prtcatFormat(benchmark::State& state, const char* format) {
+    runCommand(state, std::string(PRTCAT_PATH) + " --events '" + journal().table + "' --format " +
+                          format + " '" + journal().file + "'");
+}
+BENCHMARK_CAPTURE(prtcatFormat, tsv, "tsv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(prtcatFormat, jsonl, "jsonl")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    journal();
+    bench::RatioReporter reporter;
+    bench::runInterleaved(argc, argv, reporter);
+    reporter.printRatio("prtcat --format tsv speed / iconv speed", "iconvConversion/real_time",
+                        "prtcatFormat/tsv/real_time", true, 1.0);
+    reporter.printRatio("prtcat --format jsonl speed / iconv speed", "iconvConversion/real_time",
+                        "prtcatFormat/jsonl/real_time", true, 0.5);
+}

@@ -1,0 +1,72 @@
+// The library's top layer, the one that knows every family: the steps run when the DLL is
+// loaded and unloaded, and StdLoad and StdUnload.
+#include "config/property_store.h"
+#include "core/directories.h"
+#include "core/guard.h"
+#include "core/path.h"
+#include "dialogs/answers_memory.h"
+#include "files/find_results.h"
+#include "image/layout_table.h"
+#include "os/os.h"
+#include "protocol/console_link.h"
+#include "protocol/journal.h"
+#include "std32.h"
+
+namespace std32 {
+
+// In order: the journal console's message is registered, the find-result list is created and
+// the starting directory is captured. The journal's parse state and the layout table need no
+// step: they start empty as static data.
+void os::onProcessAttach() {
+    registerConsoleMessage();
+    createFindResults();
+    captureStartingDirectory();
+}
+
+// Forgets the console window and releases the find-result list and the layout table. What
+// StdLoad sets up (the journal, the property store, the answers memory) is StdUnload's to
+// release; without a StdUnload it is left to the end of the process.
+void os::onProcessDetach() {
+    stdPrtStopConsole();
+    destroyFindResults();
+    layout::releaseLayoutTable();
+}
+
+namespace {
+
+// The host program's own INI file: its executable's path with the extension "ini".
+bool programIniPath(char (&out)[kPathCapacity]) {
+    char modulePath[kPathCapacity] = {};
+    os::mainModulePath(modulePath, sizeof modulePath);
+    PathParts parts = splitPath(modulePath);
+    parts.extension = "ini";
+    return makePath(out, sizeof out, parts);
+}
+
+} // namespace
+} // namespace std32
+
+extern "C" {
+
+// Of the steps, only the journal's set-up can throw (when memory runs out); the load then
+// fails with 0.
+int StdLoad(void) {
+    return std32::guarded(0, [] {
+        std32::createPropertyStore();
+        char iniPath[std32::kPathCapacity];
+        std32::programIniPath(iniPath);
+        int answersLoaded = std32::RptMemoryLoad(iniPath);
+        std32::setUpJournal();
+        std32::createFindResults();
+        return answersLoaded != 0 ? 1 : 0;
+    });
+}
+
+void StdUnload(void) {
+    std32::RptMemoryRelease();
+    std32::releaseJournal();
+    std32::destroyPropertyStore();
+    std32::destroyFindResults();
+}
+
+} // extern "C"

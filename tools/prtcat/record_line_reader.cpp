@@ -1,0 +1,173 @@
+#include "tools/prtcat/record_line_reader.h"
+
+#include <cstring>
+#include <limits>
+
+namespace prtcat {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads exactly count digits at text[at], moving at past them.
+bool readDigits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
+    if (text.size() - at < count)
+        return false;
+    value = 0;
+    for (std::size_t end = at + count; at < end; ++at) {
+        if (!isDigit(text[at]))
+            return false;
+        value = value * 10 + (text[at] - '0');
+    }
+    return true;
+}
+
+bool readSeparator(std::string_view text, std::size_t& at, char separator) {
+    if (at >= text.size() || text[at] != separator)
+        return false;
+    ++at;
+    return true;
+}
+
+// Reads a decimal number that printf "%05i" or "%03i" wrote: an optional minus sign and at
+// least one digit, within 32 bits.
+bool readNumber(std::string_view text, std::size_t& at, int32_t& value) {
+    bool negative = at < text.size() && text[at] == '-';
+    if (negative)
+        ++at;
+    std::size_t first = at;
+    int64_t magnitude = 0;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1)
+            return false;
+    }
+    int64_t signedValue = negative ? -magnitude : magnitude;
+    if (at == first || signedValue > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int32_t>(signedValue);
+    return true;
+}
+
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.substr(at, prefix.size()) == prefix;
+}
+
+} // namespace
+
+int64_t Timestamp::key() const {
+    return ((((int64_t{year} * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
+}
+
+bool parseTimestamp(std::string_view text, Timestamp& time) {
+    std::size_t at = 0;
+    Timestamp read;
+    bool wellFormed = readDigits(text, at, 2, read.hour) && readSeparator(text, at, ':') &&
+                      readDigits(text, at, 2, read.minute) && readSeparator(text, at, ':') &&
+                      readDigits(text, at, 2, read.second) && readSeparator(text, at, ' ') &&
+                      readDigits(text, at, 2, read.day) && readSeparator(text, at, '.') &&
+                      readDigits(text, at, 2, read.month) && readSeparator(text, at, '.') &&
+                      readDigits(text, at, 4, read.year) && at == text.size();
+    // A leap second is a second the run-time's local time can give.
+    if (!wellFormed || read.hour > 23 || read.minute > 59 || read.second > 60 || read.day < 1 ||
+        read.day > 31 || read.month < 1 || read.month > 12)
+        return false;
+    time = read;
+    return true;
+}
+
+bool parseRecordLine(std::string_view line, RecordLine& record) {
+    std::size_t at = 0;
+    RecordLine read;
+    if (!readSeparator(line, at, '#') || !readNumber(line, at, read.sequence) ||
+        !readSeparator(line, at, '\t') || !startsWith(line, at, "Evn="))
+        return false;
+    at += 4;
+    if (line.size() > at && line[at] == '-')
+        return false;
+    if (!readNumber(line, at, read.event) || read.event < 1 || !readSeparator(line, at, '\t'))
+        return false;
+    std::size_t stampEnd = std::min(line.find('\t', at), line.size());
+    if (stampEnd > at) {
+        if (!startsWith(line, at, "ST=") ||
+            !parseTimestamp(line.substr(at + 3, stampEnd - at - 3), read.time))
+            return false;
+        read.stamped = true;
+    }
+    read.parameters = line.substr(stampEnd);
+    record = read;
+    return true;
+}
+
+void splitFields(std::string_view parameters, std::vector<std::string_view>& fields) {
+    fields.clear();
+    if (parameters.empty())
+        return;
+    // Every field is led by a TAB: the first one is at position 0.
+    std::size_t start = 1;
+    for (std::size_t tab; (tab = parameters.find('\t', start)) != std::string_view::npos;
+         start = tab + 1)
+        fields.push_back(parameters.substr(start, tab - start));
+    fields.push_back(parameters.substr(start));
+}
+
+// Twice the longest line: a whole line always fits after what came before it is moved out.
+LineReader::LineReader(Source source) : source_(std::move(source)), buffer_(2 * kMaxLineLength) {}
+
+LineReader::Result LineReader::next(std::string_view& text) {
+    for (;;) {
+        const char* base = buffer_.data();
+        const void* lineFeed = std::memchr(base + scanned_, '\n', end_ - scanned_);
+        std::size_t feed = lineFeed ? static_cast<const char*>(lineFeed) - base : end_;
+        if (feed - begin_ > kMaxLineLength) {
+            text = std::string_view(base + begin_, kMaxLineLength);
+            begin_ += kMaxLineLength;
+            scanned_ = begin_;
+            lineNumber_ = nextLineNumber_;
+            insideLongLine_ = true;
+            return Result::piece;
+        }
+        if (lineFeed) {
+            std::size_t length = feed - begin_;
+            if (length > 0 && base[feed - 1] == '\r')
+                --length;
+            text = std::string_view(base + begin_, length);
+            begin_ = scanned_ = feed + 1;
+            lineNumber_ = nextLineNumber_++;
+            Result result = insideLongLine_ ? Result::piece : Result::line;
+            insideLongLine_ = false;
+            return result;
+        }
+        scanned_ = end_;
+        if (!fill())
+            return Result::end;
+    }
+}
+
+LineReader::Result LineReader::rest(std::string_view& text) {
+    if (begin_ == end_)
+        return Result::end;
+    text = std::string_view(buffer_.data() + begin_, end_ - begin_);
+    begin_ = scanned_ = end_;
+    lineNumber_ = nextLineNumber_++;
+    Result result = insideLongLine_ ? Result::piece : Result::line;
+    insideLongLine_ = false;
+    return result;
+}
+
+// Moves the unfinished line to the front and reads behind it.
+bool LineReader::fill() {
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        scanned_ -= begin_;
+        begin_ = 0;
+    }
+    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    end_ += got;
+    return got > 0;
+}
+
+} // namespace prtcat

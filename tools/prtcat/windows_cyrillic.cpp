@@ -1,0 +1,107 @@
+#include "tools/prtcat/windows_cyrillic.h"
+
+#include "std32.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace prtcat {
+
+namespace {
+
+struct Utf8Char {
+    char bytes[4];
+    unsigned char length;
+};
+
+Utf8Char encode(uint32_t codePoint) {
+    Utf8Char encoded{};
+    if (codePoint < 0x80) {
+        encoded.bytes[0] = static_cast<char>(codePoint);
+        encoded.length = 1;
+    } else if (codePoint < 0x800) {
+        encoded.bytes[0] = static_cast<char>(0xC0 | codePoint >> 6);
+        encoded.bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        encoded.length = 2;
+    } else {
+        encoded.bytes[0] = static_cast<char>(0xE0 | codePoint >> 12);
+        encoded.bytes[1] = static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+        encoded.bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        encoded.length = 3;
+    }
+    return encoded;
+}
+
+// The library's table turns control codes into "0" for its own callers; here they stay what
+// they are, like the rest of ASCII.
+const std::array<Utf8Char, 256>& utf8Table() {
+    static const std::array<Utf8Char, 256> table = [] {
+        std::array<Utf8Char, 256> built{};
+        for (int byte = 0; byte < 256; ++byte)
+            built[byte] = encode(byte < 0x80 ? byte : stdAnsiToUnicode(byte));
+        return built;
+    }();
+    return table;
+}
+
+const std::map<uint32_t, char>& upperHalfByCodePoint() {
+    static const std::map<uint32_t, char> table = [] {
+        std::map<uint32_t, char> built;
+        for (int byte = 0x80; byte < 256; ++byte)
+            built.emplace(stdAnsiToUnicode(byte), static_cast<char>(byte));
+        return built;
+    }();
+    return table;
+}
+
+// The code point at text[at], moving at past it; false for bytes that are not UTF-8.
+bool decodeUtf8(std::string_view text, std::size_t& at, uint32_t& codePoint) {
+    auto lead = static_cast<unsigned char>(text[at++]);
+    int following = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (following < 0 || text.size() - at < static_cast<std::size_t>(following))
+        return false;
+    codePoint = following == 0 ? lead : lead & (0x3F >> following);
+    for (int i = 0; i < following; ++i) {
+        auto next = static_cast<unsigned char>(text[at++]);
+        if ((next & 0xC0) != 0x80)
+            return false;
+        codePoint = codePoint << 6 | (next & 0x3F);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string_view utf8Of(unsigned char byte) {
+    const Utf8Char& encoded = utf8Table()[byte];
+    return {encoded.bytes, encoded.length};
+}
+
+std::string utf8FromWindowsCyrillic(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size() * 2);
+    for (char c : text)
+        converted += utf8Of(static_cast<unsigned char>(c));
+    return converted;
+}
+
+std::optional<std::string> windowsCyrillicFromUtf8(std::string_view text) {
+    std::string converted;
+    for (std::size_t at = 0; at < text.size();) {
+        uint32_t codePoint = 0;
+        if (!decodeUtf8(text, at, codePoint))
+            return std::nullopt;
+        if (codePoint < 0x80) {
+            converted += static_cast<char>(codePoint);
+            continue;
+        }
+        auto found = upperHalfByCodePoint().find(codePoint);
+        if (found == upperHalfByCodePoint().end())
+            return std::nullopt;
+        converted += found->second;
+    }
+    return converted;
+}
+
+} // namespace prtcat
