@@ -38,7 +38,8 @@ std::string programJournalPath() {
 // shared sink beside it.
 class PrtJournal : public PrtSink {
   public:
-    explicit PrtJournal(std::string tableFilePath) : tableFilePath_(std::move(tableFilePath)) {}
+    PrtJournal(std::string tableFilePath, std::string profilePath)
+        : shared_(std::move(profilePath)), tableFilePath_(std::move(tableFilePath)) {}
 
     void LoadEventTypes() {
         std::string text;
@@ -141,13 +142,13 @@ long printTransaction(const char* phase, const char* user, const char* process) 
 
 } // namespace
 
-int setUpJournal() {
+int setUpJournal(const char* profilePath) {
     int wentHome = stdGoToHomeDirectory();
     closeStartupStream();
     startupStream = os::openKeepingName(programJournalPath().c_str());
     journal.reset();
     try {
-        journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"));
+        journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"), profilePath);
         journal->LoadEventTypes();
     } catch (const std::bad_alloc&) {
         journal.reset();

@@ -1,7 +1,7 @@
 #include "protocol/journal_settings.h"
 
-#include "config/profile_path.h"
 #include "core/path.h"
+#include "protocol/journal.h"
 #include "std32.h"
 
 namespace std32 {
@@ -19,16 +19,13 @@ std::string journalPathSetting(const char* key) {
     // One byte more than a path: stdGetProfileString reports a value that fills the buffer,
     // so a value of 259 characters, which fits, is told from a longer one, which is cut.
     char value[kPathCapacity + 1] = {};
-    if (!stdGetProfileString(value, sizeof value, "protocol.ini", "Options", key, 0, ""))
+    if (!stdGetProfileString(value, sizeof value, kJournalProfile, "Options", key, 0, ""))
         return {};
     return value;
 }
 
 bool SettingsWatch::mayHaveChanged() {
-    char path[kPathCapacity] = {};
-    if (!makeProfilePath(path, "protocol.ini", 0, stdGetHomeDirectory()))
-        return true;
-    os::FileStamp stamp = os::fileStamp(path);
+    os::FileStamp stamp = os::fileStamp(profilePath_.c_str());
     if (read_ && stamp == *read_ && stamp.lastWrite + kFileTimeStep < readAt_)
         return false;
     read_ = stamp;

@@ -14,14 +14,17 @@ namespace std32 {
 // file.
 std::string journalPathSetting(const char* key);
 
-// Tells whether protocol.ini may have changed since its settings were last read, by its
-// existence, size and last-write time, which cost much less to look at than a setting.
+// Tells whether the journal's profile may have changed since its settings were last read, by
+// its file's existence, size and last-write time, which cost much less to look at than a
+// setting.
 class SettingsWatch {
   public:
+    explicit SettingsWatch(std::string profilePath) : profilePath_(std::move(profilePath)) {}
     // True when the settings must be read again, which the caller then does at once.
     bool mayHaveChanged();
 
   private:
+    std::string profilePath_;
     std::optional<os::FileStamp> read_;
     std::uint64_t readAt_ = 0;
 };

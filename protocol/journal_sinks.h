@@ -23,6 +23,8 @@ class PrtSink {
 // The shared journal named by Path in section Options of protocol.ini.
 class PrtSharedSink : public PrtSink {
   public:
+    // profilePath is the file of protocol.ini, which tells when Path may have changed.
+    explicit PrtSharedSink(std::string profilePath) : settings_(std::move(profilePath)) {}
     bool Lock() override { return true; }
     // Reads Path again when protocol.ini may have changed, so that a changed setting takes
     // effect with the next record.
