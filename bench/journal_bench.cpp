@@ -23,6 +23,7 @@ namespace {
 constexpr int kRecords = 1000;
 constexpr int kTurn = 50;
 constexpr int kRepetitions = 5;
+constexpr DWORD kSettleMs = 2500;
 const char kInSuite[] = "--in-suite";
 const char kText[] = "page 17 of document 4711 recognised, 2 questionable characters";
 
@@ -91,6 +92,9 @@ int runInSuiteFolder(const char* self) {
     std::FILE* ini = std::fopen((root / "CONFIG" / "protocol.ini").string().c_str(), "w");
     std::fputs("[Options]\nPath=shared.prt\n", ini);
     std::fclose(ini);
+    // For 2 s after protocol.ini was written the journal reads its settings at every record,
+    // since file times may be that coarse; the benchmark is about the records after that.
+    Sleep(kSettleMs);
 
     std::string commandLine = "\"" + bench.string() + "\" " + kInSuite;
     STARTUPINFOA startup{};
