@@ -3,7 +3,9 @@
 // each, and prints both rates and their ratio. A win32 program run under Wine against the DLL;
 // Google Benchmark is not built for this target, so it times itself. The journal places its
 // files by the program's folder, so the program copies itself with the DLL into a fresh suite
-// folder and runs there. Each contender runs a few times in turn and its fastest run counts.
+// folder and runs there. Each of five runs writes the records through both contenders, taking
+// turns every few records, so that a disturbance from other work on the machine falls on both
+// alike; the fastest run of each contender counts.
 #include "std32.h"
 
 #include <windows.h>
@@ -19,20 +21,23 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRecords = 1000;
+constexpr int kTurn = 50;
 constexpr int kRepetitions = 5;
+constexpr DWORD kSettleMs = 2500;
 const char kInSuite[] = "--in-suite";
 const char kText[] = "page 17 of document 4711 recognised, 2 questionable characters";
 
 using Clock = std::chrono::steady_clock;
 
-double secondsOf(void (*contender)(int), int round) {
+// Records first to first + count - 1 written by the contender: the seconds they took.
+double secondsOf(void (*contender)(int, int), int first, int count) {
     Clock::time_point start = Clock::now();
-    contender(round);
+    contender(first, count);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void throughJournal(int) {
-    for (int i = 0; i < kRecords; ++i)
+void throughJournal(int, int count) {
+    for (int i = 0; i < count; ++i)
         stdSysPrt(2, kText);
 }
 
@@ -44,8 +49,8 @@ void appendOnce(const char* path, const std::string& bytes) {
     CloseHandle(file);
 }
 
-void bareLoop(int) {
-    for (int i = 0; i < kRecords; ++i) {
+void bareLoop(int first, int count) {
+    for (int i = first; i < first + count; ++i) {
         char line[256];
         std::snprintf(line, sizeof line, "#%05i\tEvn=002\t\t%s\r\n", i, kText);
         appendOnce("tmp\\bare_local.prt", line);
@@ -56,15 +61,20 @@ void bareLoop(int) {
 int measure() {
     StdLoad();
     double journal = 1e9, bare = 1e9;
-    for (int round = 0; round < kRepetitions; ++round) {
-        journal = std::min(journal, secondsOf(throughJournal, round));
-        bare = std::min(bare, secondsOf(bareLoop, round));
+    for (int run = 0; run < kRepetitions; ++run) {
+        double journalRun = 0, bareRun = 0;
+        for (int first = 0; first < kRecords; first += kTurn) {
+            journalRun += secondsOf(throughJournal, first, kTurn);
+            bareRun += secondsOf(bareLoop, first, kTurn);
+        }
+        journal = std::min(journal, journalRun);
+        bare = std::min(bare, bareRun);
     }
     StdUnload();
     double journalRate = kRecords / journal, bareRate = kRecords / bare;
     std::printf("stdSysPrt, local and shared journal: %10.0f records/s\n", journalRate);
     std::printf("bare open-append-close of both files: %10.0f records/s\n", bareRate);
-    std::printf("ratio journal/bare: %.2f (target: at least 0.5)\n", journalRate / bareRate);
+    std::printf("ratio journal/bare: %.2f (target: at least 0.6)\n", journalRate / bareRate);
     return 0;
 }
 
@@ -82,6 +92,9 @@ int runInSuiteFolder(const char* self) {
     std::FILE* ini = std::fopen((root / "CONFIG" / "protocol.ini").string().c_str(), "w");
     std::fputs("[Options]\nPath=shared.prt\n", ini);
     std::fclose(ini);
+    // For 2 s after protocol.ini was written the journal reads its settings at every record,
+    // since file times may be that coarse; the benchmark is about the records after that.
+    Sleep(kSettleMs);
 
     std::string commandLine = "\"" + bench.string() + "\" " + kInSuite;
     STARTUPINFOA startup{};

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,12 +28,7 @@ ConsoleState console;
 // Formats into buffer (capacity bytes) and returns the length kept: the whole message or, when
 // it is longer, as much as fits before the terminator.
 int formatInto(char* buffer, std::size_t capacity, const char* format, va_list args) {
-    int length = std::vsnprintf(buffer, capacity, format, args);
-    if (length < 0) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return std::min(length, static_cast<int>(capacity) - 1);
+    return std::max(std32::os::formatText(buffer, capacity, format, args), 0);
 }
 
 // Appends the line ending at its terminator, with a newline in place of the terminator.

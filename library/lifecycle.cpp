@@ -1,5 +1,6 @@
 // The library's top layer, the one that knows every family: the steps run when the DLL is
 // loaded and unloaded, and StdLoad and StdUnload.
+#include "config/profile_path.h"
 #include "config/property_store.h"
 #include "core/directories.h"
 #include "core/guard.h"
@@ -11,6 +12,8 @@
 #include "protocol/console_link.h"
 #include "protocol/journal.h"
 #include "std32.h"
+
+#include <string>
 
 namespace std32 {
 
@@ -43,6 +46,13 @@ bool programIniPath(char (&out)[kPathCapacity]) {
     return makePath(out, sizeof out, parts);
 }
 
+// Where the profile path rule puts the journal's profile; empty when the path does not fit.
+std::string journalProfilePath() {
+    char path[kPathCapacity] = {};
+    makeProfilePath(path, kJournalProfile, 0, stdGetHomeDirectory());
+    return path;
+}
+
 } // namespace
 } // namespace std32
 
@@ -56,7 +66,7 @@ int StdLoad(void) {
         char iniPath[std32::kPathCapacity];
         std32::programIniPath(iniPath);
         int answersLoaded = std32::RptMemoryLoad(iniPath);
-        std32::setUpJournal();
+        std32::setUpJournal(std32::journalProfilePath().c_str());
         std32::createFindResults();
         return answersLoaded != 0 ? 1 : 0;
     });

@@ -6,6 +6,7 @@
 // platform's objects as pointers to opaque types declared here.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,19 @@ struct SystemFile;
 SystemFile* openSharedForReading(const char* path);
 // The file's last-write time as one 64-bit count; false when it cannot be read.
 bool lastWriteTime(SystemFile* file, std::uint64_t& time);
+// What tells one state of a file from another without opening it: whether it exists, its
+// size and its last-write time (in the units of systemTime).
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0;
+    bool operator==(const FileStamp& other) const {
+        return exists == other.exists && size == other.size && lastWrite == other.lastWrite;
+    }
+};
+FileStamp fileStamp(const char* path);
+// The current time, in 100-nanosecond steps, as file times count it.
+std::uint64_t systemTime();
 void closeSystemFile(SystemFile* file);
 // The platform's move, copy and delete of one file: move fails on an existing target, copy
 // replaces it, delete fails on a read-only file.
@@ -81,6 +95,10 @@ bool writeProfileString(const char* section, const char* key, const char* value,
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
+// Formats the arguments by the printf format with the platform run-time's formatter into
+// buffer (capacity of at least 1), keeping what fits before the terminator, which is always
+// written: the length kept, or -1, with buffer empty, when the text cannot be formatted.
+int formatText(char* buffer, std::size_t capacity, const char* format, va_list arguments);
 
 // ---- text files
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
@@ -185,12 +203,24 @@ struct AppendFile;
 // Opens the file, created when missing, for appending only and shared with every other
 // writer, so that each write lands whole at the end; null on failure.
 AppendFile* openForAppend(const char* path);
+// Opens the file, created when missing, for reading and appending as the run-time's streams
+// do: while it is open, others may read and write the file but not delete or rename it.
+AppendFile* openKeepingName(const char* path);
+// Locks length bytes from offset (which may lie past the end of the file) for this file
+// object alone when no one holds any of them; false, at once, when someone does.
+bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+// The file's size in bytes; false when it cannot be read.
+bool appendFileSize(AppendFile* file, std::uint64_t& size);
 // Appends the bytes with one write; false when not all of them were written.
 bool appendOnce(AppendFile* file, std::string_view bytes);
-// Locks length bytes from offset (which may lie past the end of the file) for this file
-// object alone, waiting while another holds any of them; false when the lock fails.
-bool lockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
-void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
+// Cuts the file back to its first `size` bytes; other writers' handles stay open.
+bool truncateFile(const char* path, std::uint64_t size);
+#ifdef STD32_TEST_SEAMS
+// Test builds only: the nth appendOnce from now writes just its first `kept` bytes and fails,
+// as a write does on a disk that fills up.
+void shortenAppend(unsigned nth, std::size_t kept);
+#endif
 void closeAppendFile(AppendFile* file);
 // True when the file can be opened for reading (it is closed again at once).
 bool canOpenForReading(const char* path);

@@ -1,5 +1,8 @@
 #include "protocol/event_types.h"
 
+#include "protocol/record_line.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,6 +34,38 @@ bool endsConversion(char c) {
     return c == 's' || c == 'i' || c == 'd';
 }
 
+bool isSystemType(int32_t number) {
+    return std::any_of(std::begin(kSystemEventTypes), std::end(kSystemEventTypes),
+                       [number](const SystemEventType& type) { return type.number == number; });
+}
+
+// The journal number of a table file line, read as atoi reads it (leading blanks, a sign, the
+// leading digits) but without wrapping, so that a number too large for a type stays out of
+// range; 0 for every number outside 1 to 200.
+int32_t tableNumber(std::string_view field) {
+    long long number = std::strtoll(std::string(field).c_str(), nullptr, 10);
+    return number < 1 || number > EventTypeTable::kFixedEvnCount ? 0 : static_cast<int32_t>(number);
+}
+
+// Flags, argument positions, width, precision and length modifiers, the run-time's I64 included.
+constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+constexpr unsigned long kWidestField = kFormatBufferSize - 1;
+
+// True when the modifiers of one conversion take a width or precision from an argument, or
+// hold a number wider than the formatting buffer: the formatter would pad or expand to it
+// before the cut.
+bool refusedModifiers(std::string_view modifiers) {
+    if (modifiers.find('*') != std::string_view::npos)
+        return true;
+    unsigned long number = 0;
+    for (char c : modifiers) {
+        number = c >= '0' && c <= '9' ? std::min(number * 10 + (c - '0'), kWidestField + 1) : 0;
+        if (number > kWidestField)
+            return true;
+    }
+    return false;
+}
+
 // The template of a message text, and the number of its conversions.
 std::string paramTemplateOf(const char* text, int32_t& conversions) {
     std::unique_ptr<char[]> buffer(new char[2 * std::strlen(text) + 1]);
@@ -47,11 +82,21 @@ PrtEventType derivedRow(const tagStdPrtEvent* event) {
 
 } // namespace
 
+// "%%" is a literal percent sign: it adds no field and no count, and stays "%%" where the text
+// around it is kept, so that the template and the arguments keep in step.
 int MakeParamTemplate(const char* text, char* out) {
     bool inConversion = false;
     int conversions = 0;
     for (; *text; ++text) {
         char c = *text;
+        if (c == '%' && text[1] == '%') {
+            if (inConversion) {
+                *out++ = '%';
+                *out++ = '%';
+            }
+            ++text;
+            continue;
+        }
         if (c == '%') {
             *out++ = '\t';
             *out++ = '%';
@@ -67,20 +112,18 @@ int MakeParamTemplate(const char* text, char* out) {
     return conversions;
 }
 
-bool writesThroughArgument(std::string_view format) {
-    // Flags, argument positions, width, precision and length modifiers, the run-time's I64
-    // included.
-    constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+bool refusedTableFormat(std::string_view format) {
     for (std::size_t at = format.find('%'); at != std::string_view::npos;
          at = format.find('%', at)) {
         ++at;
-        while (at < format.size() && kModifiers.find(format[at]) != std::string_view::npos)
-            ++at;
-        if (at == format.size())
-            return false;
-        if (format[at] == 'n')
+        std::size_t end = std::min(format.find_first_not_of(kModifiers, at), format.size());
+        if (refusedModifiers(format.substr(at, end - at)))
             return true;
-        ++at;
+        if (end == format.size())
+            return false;
+        if (format[end] == 'n')
+            return true;
+        at = end + 1;
     }
     return false;
 }
@@ -117,19 +160,24 @@ void EventTypeTable::LoadEventTypes(std::string_view tableFileText,
 }
 
 // A line is the number, a TAB and the message text, which ends at the line end or at a
-// second TAB. The text is outside input that becomes a format: a text with a conversion that
-// writes through its argument defines nothing.
+// second TAB. The text is outside input that becomes a format: a text with a conversion the
+// formatter must not get from it defines nothing. A system type keeps its conversions, since
+// the library and its callers print it with the built-in arguments.
 void EventTypeTable::applyTableLine(std::string_view line, const DefinedTypeObserver& defined) {
     std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
         return;
-    int32_t number = std::atoi(std::string(line.substr(0, tab)).c_str());
-    if (number < 1 || number > kFixedEvnCount)
+    int32_t number = tableNumber(line.substr(0, tab));
+    if (number == 0)
         return;
     std::string text(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
     int32_t conversions = 0;
     std::string derived = paramTemplateOf(text.c_str(), conversions);
-    if (writesThroughArgument(derived))
+    if (refusedTableFormat(derived))
+        return;
+    // A system type's row still holds its built-in template: only a redefinition with the
+    // same one is accepted.
+    if (isSystemType(number) && derived != rows_[number - 1].strTemplate)
         return;
     rows_[number - 1] = {std::move(derived), kTableFileFlags, conversions};
     ++loadedRows_;

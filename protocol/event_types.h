@@ -16,12 +16,14 @@ namespace std32 {
 constexpr int32_t kTimestampFlag = 4;
 
 // Writes into out the conversions of the message text, each led by a TAB, and returns their
-// number. out needs at least twice the text's length plus one byte.
+// number; "%%" is a literal percent sign, no conversion. out needs at least twice the text's
+// length plus one byte.
 int MakeParamTemplate(const char* text, char* out);
 
-// True when the format holds a conversion that writes through its argument (%n); such a
-// format must never reach the formatter.
-bool writesThroughArgument(std::string_view format);
+// True when the format holds a conversion that outside input must never bring to the
+// formatter: one that writes through its argument (%n), takes its width or precision from an
+// argument (*), or asks for a width or precision the formatting buffer cannot hold.
+bool refusedTableFormat(std::string_view format);
 
 struct PrtEventType {
     std::string strTemplate;

@@ -5,7 +5,9 @@
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
+#include "protocol/journal_append.h"
 #include "protocol/journal_paths.h"
+#include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
 #include "protocol/record_line.h"
@@ -36,7 +38,8 @@ std::string programJournalPath() {
 // shared sink beside it.
 class PrtJournal : public PrtSink {
   public:
-    explicit PrtJournal(std::string tableFilePath) : tableFilePath_(std::move(tableFilePath)) {}
+    PrtJournal(std::string tableFilePath, std::string profilePath)
+        : shared_(std::move(profilePath)), tableFilePath_(std::move(tableFilePath)) {}
 
     void LoadEventTypes() {
         std::string text;
@@ -70,7 +73,8 @@ class PrtJournal : public PrtSink {
     bool Prepare() override { return true; }
     bool WriteLine(const std::string& line) override {
         std::string path = programJournalPath();
-        return !path.empty() && appendJournalLine(path.c_str(), line);
+        return !path.empty() &&
+               appendToJournal(path.c_str(), diskBytes(line), kLocalJournalPatience);
     }
     bool Unlock() override { return true; }
     int32_t SinkKind() const override { return 65536; }
@@ -112,16 +116,12 @@ class PrtJournal : public PrtSink {
 };
 
 std::unique_ptr<PrtJournal> journal;
-// Held open from StdLoad to StdUnload; it makes sure the local journal exists.
+// Held open from StdLoad to StdUnload: it makes sure the local journal exists, and keeps it
+// from being deleted while the program runs, since a deleted journal could not be opened
+// again for the later records.
 os::AppendFile* startupStream = nullptr;
 // Lives outside the journal object: it survives StdUnload and a second StdLoad.
 int32_t nTransactionDepth = 0;
-
-std::string tableFileSetting() {
-    char path[kPathCapacity] = {};
-    stdGetProfileString(path, sizeof path, "protocol.ini", "Options", "EvnTablePath", 0, "");
-    return path;
-}
 
 void closeStartupStream() {
     if (startupStream)
@@ -142,13 +142,13 @@ long printTransaction(const char* phase, const char* user, const char* process) 
 
 } // namespace
 
-int setUpJournal() {
+int setUpJournal(const char* profilePath) {
     int wentHome = stdGoToHomeDirectory();
     closeStartupStream();
-    startupStream = os::openForAppend(programJournalPath().c_str());
+    startupStream = os::openKeepingName(programJournalPath().c_str());
     journal.reset();
     try {
-        journal = std::make_unique<PrtJournal>(tableFileSetting());
+        journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"), profilePath);
         journal->LoadEventTypes();
     } catch (const std::bad_alloc&) {
         journal.reset();

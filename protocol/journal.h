@@ -3,10 +3,14 @@
 
 namespace std32 {
 
+// The profile whose section Options holds the journal's settings.
+constexpr const char* kJournalProfile = "protocol.ini";
+
 // Makes the home directory current, opens the local journal's start-up stream and sets up a
-// new journal object with its event types (replacing one left by an earlier StdLoad). 1 when
-// the home directory could be made current.
-int setUpJournal();
+// new journal object with its event types (replacing one left by an earlier StdLoad). The
+// journal looks at its profile's file, at profilePath, to tell when the settings may have
+// changed. 1 when the home directory could be made current.
+int setUpJournal(const char* profilePath);
 // Resets the reader, closes the start-up stream and destroys the journal object.
 void releaseJournal();
 

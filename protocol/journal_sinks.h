@@ -2,6 +2,8 @@
 // journal, behind one interface.
 #pragma once
 
+#include "protocol/journal_settings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,15 +20,14 @@ class PrtSink {
     virtual std::int32_t SinkKind() const = 0;
 };
 
-// Appends the line, as its text-mode bytes, to the file with one open, one write and one
-// close; false when the file cannot be opened or the write fails.
-bool appendJournalLine(const char* path, const std::string& line);
-
 // The shared journal named by Path in section Options of protocol.ini.
 class PrtSharedSink : public PrtSink {
   public:
+    // profilePath is the file of protocol.ini, which tells when Path may have changed.
+    explicit PrtSharedSink(std::string profilePath) : settings_(std::move(profilePath)) {}
     bool Lock() override { return true; }
-    // Reads Path again, so that a changed setting takes effect with the next record.
+    // Reads Path again when protocol.ini may have changed, so that a changed setting takes
+    // effect with the next record.
     bool Prepare() override;
     bool WriteLine(const std::string& line) override;
     bool Unlock() override;
@@ -34,6 +35,7 @@ class PrtSharedSink : public PrtSink {
 
   private:
     std::string path_;
+    SettingsWatch settings_;
 };
 
 } // namespace std32

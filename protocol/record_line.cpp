@@ -1,5 +1,7 @@
 #include "protocol/record_line.h"
 
+#include "os/os.h"
+
 #include <cstdio>
 
 namespace std32 {
@@ -14,13 +16,10 @@ char formatBuffer[kFormatBufferSize];
 bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out) {
     if (parameterTemplate.empty())
         return false;
-    formatBuffer[0] = '\0';
     va_list copy;
     va_copy(copy, arguments);
-    int length = std::vsnprintf(formatBuffer, sizeof formatBuffer, parameterTemplate.c_str(), copy);
+    os::formatText(formatBuffer, sizeof formatBuffer, parameterTemplate.c_str(), copy);
     va_end(copy);
-    if (length < 0)
-        formatBuffer[0] = '\0';
     out = formatBuffer;
     return true;
 }

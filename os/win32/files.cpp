@@ -5,6 +5,14 @@
 
 namespace std32::os {
 
+namespace {
+
+std::uint64_t joined(DWORD high, DWORD low) {
+    return std::uint64_t{high} << 32 | low;
+}
+
+} // namespace
+
 int openDescriptor(const char* path, int flags, int mode) {
     return _open(path, flags, mode);
 }
@@ -55,8 +63,22 @@ bool lastWriteTime(SystemFile* file, std::uint64_t& time) {
     FILETIME written{};
     if (!GetFileTime(file, nullptr, nullptr, &written))
         return false;
-    time = static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+    time = joined(written.dwHighDateTime, written.dwLowDateTime);
     return true;
+}
+
+FileStamp fileStamp(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return {};
+    return {true, joined(data.nFileSizeHigh, data.nFileSizeLow),
+            joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+}
+
+std::uint64_t systemTime() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return joined(now.dwHighDateTime, now.dwLowDateTime);
 }
 
 void closeSystemFile(SystemFile* file) {

@@ -5,55 +5,103 @@
 
 namespace std32::os {
 
+namespace {
+
+HANDLE handleOf(AppendFile* file) {
+    return static_cast<HANDLE>(file);
+}
+
+OVERLAPPED rangeStart(std::uint64_t offset) {
+    OVERLAPPED start{};
+    start.Offset = static_cast<DWORD>(offset);
+    start.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return start;
+}
+
+bool writeWhole(AppendFile* file, std::string_view bytes) {
+    DWORD written = 0;
+    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
+}
+
+#ifdef STD32_TEST_SEAMS
+unsigned appendsBeforeShort = 0;
+std::size_t shortLength = 0;
+#endif
+
+} // namespace
+
 // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file in one
 // step; the run-time's append mode seeks and then writes, and another process can write in
-// between.
+// between. FILE_READ_ATTRIBUTES lets the size be read.
 AppendFile* openForAppend(const char* path) {
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
+}
+
+AppendFile* openKeepingName(const char* path) {
     HANDLE file =
-        CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileA(path, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return file == INVALID_HANDLE_VALUE ? nullptr : static_cast<AppendFile*>(file);
 }
 
-bool appendOnce(AppendFile* file, std::string_view bytes) {
-    DWORD written = 0;
-    return WriteFile(static_cast<HANDLE>(file), bytes.data(), static_cast<DWORD>(bytes.size()),
-                     &written, nullptr) &&
-           written == bytes.size();
-}
-
-namespace {
-
-OVERLAPPED at(std::uint64_t offset) {
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(offset);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return position;
-}
-
-DWORD low(std::uint64_t length) {
-    return static_cast<DWORD>(length);
-}
-
-DWORD high(std::uint64_t length) {
-    return static_cast<DWORD>(length >> 32);
-}
-
-} // namespace
-
-bool lockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
-    OVERLAPPED range = at(offset);
-    return LockFileEx(static_cast<HANDLE>(file), LOCKFILE_EXCLUSIVE_LOCK, 0, low(length),
-                      high(length), &range) != FALSE;
+bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
+    OVERLAPPED start = rangeStart(offset);
+    return LockFileEx(handleOf(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
+                      &start) != FALSE;
 }
 
 void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
-    OVERLAPPED range = at(offset);
-    UnlockFileEx(static_cast<HANDLE>(file), 0, low(length), high(length), &range);
+    OVERLAPPED start = rangeStart(offset);
+    UnlockFileEx(handleOf(file), 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
+                 &start);
+}
+
+bool appendFileSize(AppendFile* file, std::uint64_t& size) {
+    LARGE_INTEGER bytes{};
+    if (!GetFileSizeEx(handleOf(file), &bytes))
+        return false;
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return true;
+}
+
+bool truncateFile(const char* path, std::uint64_t size) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    bool cut = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return cut;
+}
+
+#ifdef STD32_TEST_SEAMS
+void shortenAppend(unsigned nth, std::size_t kept) {
+    appendsBeforeShort = nth;
+    shortLength = kept;
+}
+#endif
+
+bool appendOnce(AppendFile* file, std::string_view bytes) {
+#ifdef STD32_TEST_SEAMS
+    if (appendsBeforeShort && --appendsBeforeShort == 0) {
+        writeWhole(file, bytes.substr(0, shortLength));
+        return false;
+    }
+#endif
+    return writeWhole(file, bytes);
 }
 
 void closeAppendFile(AppendFile* file) {
-    CloseHandle(static_cast<HANDLE>(file));
+    CloseHandle(handleOf(file));
 }
 
 bool canOpenForReading(const char* path) {

@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/msvcrt_format.h"
 #include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
@@ -78,6 +79,27 @@ TEST_F(Console, MessagesLongerThanTheBufferAreCut) {
 TEST_F(Console, UnopenableFileIsSkipped) {
     stdSetConsoleFile((folder_ / "no such folder\\console.log").c_str());
     EXPECT_EQ(stdConsole("abc"), 3);
+}
+
+template <class... Args> std::string consoleLine(const char* format, Args... args) {
+    handled.clear();
+    stdSetConsoleHandler(recordingHandler);
+    stdConsole_(format, args...);
+    stdSetConsoleHandler(nullptr);
+    return handled.empty() ? std::string() : handled.front();
+}
+
+// Messages are formatted as msvcrt formats them, which the suite's MSVC-built programs
+// expect: three-digit exponents, upper-case pointers, and a long double that is passed as the
+// 8 bytes of a double.
+TEST(ConsoleFormat, IsMsvcrts) {
+    void* pointer = reinterpret_cast<void*>(0x12ab);
+    EXPECT_EQ(consoleLine("%e", 12345.678), test::msvcrtFormat("%e", 12345.678));
+    EXPECT_EQ(consoleLine("%g", 1e20), test::msvcrtFormat("%g", 1e20));
+    EXPECT_EQ(consoleLine("%p", pointer), test::msvcrtFormat("%p", pointer));
+    EXPECT_EQ(consoleLine("%Lf|%d", 2.5, 7), test::msvcrtFormat("%Lf|%d", 2.5, 7));
+    EXPECT_EQ(consoleLine("%Lf|%s", 2.5, "x"), test::msvcrtFormat("%Lf|%s", 2.5, "x"));
+    EXPECT_EQ(consoleLine("%e|%Lf|%d", 12345.678, 2.5, 7), "1.234568e+004|2.500000|7");
 }
 
 TEST(ConsoleDebugger, ReceivesTheLineOrTheNewlineAndTheMessageApart) {

@@ -24,6 +24,9 @@ TEST(ParamTemplate, KeepsOnlyTheConversionsEachLedByATab) {
         {"номер %03i(%i параметров) - \"%s\"", "\t%03i\t%i\t%s", 3},
         {"%ld и %d", "\t%ld\t%d", 2},
         {"", "", 0},
+        {"Done 100%% of %s", "\t%s", 1},
+        {"%%", "", 0},
+        {"%x at 50%% done %s", "\t%x at 50%% d\t%s", 2},
     };
     for (const TemplateCase& c : cases) {
         std::string text = c.text;
@@ -33,14 +36,23 @@ TEST(ParamTemplate, KeepsOnlyTheConversionsEachLedByATab) {
     }
 }
 
-TEST(ParamTemplate, ConversionsThatWriteThroughAnArgumentAreFound) {
-    EXPECT_TRUE(std32::writesThroughArgument("\t%n"));
-    EXPECT_TRUE(std32::writesThroughArgument("\t%s\t%-08hn"));
-    EXPECT_TRUE(std32::writesThroughArgument("\t%5$n"));
-    EXPECT_TRUE(std32::writesThroughArgument("\t%I64n"));
-    EXPECT_FALSE(std32::writesThroughArgument("\t%s\t%i name"));
-    EXPECT_FALSE(std32::writesThroughArgument("100%% n"));
-    EXPECT_FALSE(std32::writesThroughArgument("\t%"));
+// What the table file may not bring to the formatter: a conversion that writes through its
+// argument, takes a width or precision from an argument, or asks for a field wider than the
+// formatting buffer.
+TEST(ParamTemplate, ConversionsRefusedFromTheTableFileAreFound) {
+    const char* const refused[] = {
+        "\t%n",      "\t%s\t%-08hn", "\t%5$n",         "\t%I64n",        "\t%*s",
+        "\t%.*s",    "\t%-*d",       "\t%.3000000d",   "\t%2147483647s", "\t%999999999s",
+        "\t%65536s", "\t%.65536s",   "\t%4294967297s", "\t%99999",
+    };
+    for (const char* format : refused)
+        EXPECT_TRUE(std32::refusedTableFormat(format)) << format;
+    const char* const accepted[] = {
+        "\t%s\t%i name", "100%% n", "\t%",     "\t%65535s",
+        "\t%.65535d",    "\t%03i",  "\t%I64d", "\t%0000000000000000000005d",
+    };
+    for (const char* format : accepted)
+        EXPECT_FALSE(std32::refusedTableFormat(format)) << format;
 }
 
 TEST(EventTypeRow, AnUnusableDescriptionLeavesTheRowUnchanged) {
@@ -92,6 +104,8 @@ TEST(EventTypeTable, TheTableFileDefinesNumbersOneToTwoHundred) {
                          "20\ta %s\tb %s\n"
                          "30\tnothing to print\n"
                          "40\tcount %n of %s\n"
+                         "42\twide %2147483647s\n"
+                         "43\tstar %*s\n"
                          "41\tfirst %s\n"
                          "41\tsecond %s %i\n"
                          "7\treserved %s");
@@ -103,10 +117,48 @@ TEST(EventTypeTable, TheTableFileDefinesNumbersOneToTwoHundred) {
     EXPECT_EQ(table.row(30).nFlags, 7);
     EXPECT_EQ(table.row(40).strTemplate, "") << "a conversion writing through its argument";
     EXPECT_EQ(table.row(40).nFlags, 0);
+    EXPECT_EQ(table.row(42).strTemplate, "") << "a width the buffer cannot hold";
+    EXPECT_EQ(table.row(43).strTemplate, "") << "a width taken from an argument";
     EXPECT_EQ(table.row(41).strTemplate, "\t%s\t%i");
     EXPECT_EQ(table.row(7).strTemplate, "\t%s");
     EXPECT_EQ(table.loadedRowCount(), 6);
     EXPECT_EQ(table.lastEvnNo(), 200);
+}
+
+TEST(EventTypeTable, NumbersOutsideTheTableDefineNothingHoweverWritten) {
+    EventTypeTable table;
+    table.LoadEventTypes("4294967317\twrapped %s\n"
+                         "-4294967281\tnegative %s\n"
+                         "99999999999999999999\thuge %s\n"
+                         " +016\tpadded %s\n");
+    EXPECT_EQ(table.row(21).strTemplate, "");
+    EXPECT_EQ(table.row(15).strTemplate, "");
+    EXPECT_EQ(table.row(16).strTemplate, "\t%s") << "read as atoi reads it";
+    EXPECT_EQ(table.loadedRowCount(), 1);
+}
+
+// The library prints the system types with their own arguments (four texts for type 3), so a
+// redefinition must keep the built-in conversions, in order. The reserved numbers have none
+// and stay free for the table file.
+TEST(EventTypeTable, ASystemTypeIsRedefinedOnlyWithItsOwnConversions) {
+    EventTypeTable table;
+    table.LoadEventTypes("3\t%s %s %s %s %s\n"
+                         "10\tno conversions\n"
+                         "11\t%s\n"
+                         "12\t%s %s %s %s %i\n"
+                         "1\tType %i(%03i) %s\n"
+                         "2\tTimer: %s\n"
+                         "3\t%s of a transaction on %s by %s for %s\n"
+                         "7\treserved %s\n");
+    EXPECT_EQ(table.row(10).strTemplate, "\t%s\t%s\t%s\t%s");
+    EXPECT_EQ(table.row(11).strTemplate, "\t%s\t%s\t%s\t%s");
+    EXPECT_EQ(table.row(12).strTemplate, "\t%s\t%s\t%s\t%s\t%s");
+    EXPECT_EQ(table.row(1).strTemplate, "\t%03i\t%i\t%s");
+    EXPECT_EQ(table.row(2).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(2).nFlags, 7) << "accepted: the flags of the table file";
+    EXPECT_EQ(table.row(3).strTemplate, "\t%s\t%s\t%s\t%s");
+    EXPECT_EQ(table.row(7).strTemplate, "\t%s");
+    EXPECT_EQ(table.loadedRowCount(), 3);
 }
 
 TEST(EventTypeTable, EmptyLinesDefineNothing) {

@@ -1,11 +1,13 @@
 // The journal as a program of the suite sees it: host processes in a fresh suite folder write
 // records, the tests read the journal files they leave.
 #include "std32.h"
+#include "support/msvcrt_format.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -143,6 +145,54 @@ TEST_F(Journal, AChangedPathSettingRedirectsTheNextRecord) {
               std::vector<std::string>{"#00001\tEvn=002\t\ttwo"});
 }
 
+// Path is read again only when protocol.ini has changed, which an edit that keeps its length
+// still shows by the file's time. The file is made an hour old first, so that the record
+// before the edit trusts what it read.
+TEST_F(Journal, AnEditThatKeepsTheLengthRedirectsTheNextRecord) {
+    setOptions("Path=first.prt\r\n");
+    std::string options = suite_.config() + "\\protocol.ini";
+    HANDLE file = CreateFileA(options.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old{{now.dwLowDateTime, now.dwHighDateTime}};
+    old.QuadPart -= 3600ULL * 10000000;
+    FILETIME anHourAgo{old.LowPart, old.HighPart};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &anHourAgo));
+    CloseHandle(file);
+
+    run({"load", "sysprt", "2", "one", "sysprt", "2", "two", "setprofile", "other.prt",
+         "protocol.ini", "Options", "Path", "0", "sysprt", "2", "three", "unload"});
+    EXPECT_EQ(linesOf(suite_.program() + "\\first.prt"),
+              (std::vector<std::string>{"#00000\tEvn=002\t\tone", "#00001\tEvn=002\t\ttwo"}));
+    EXPECT_EQ(linesOf(suite_.program() + "\\other.prt"),
+              std::vector<std::string>{"#00002\tEvn=002\t\tthree"});
+}
+
+// A setting that does not fit in a path is not used: it is cut where it is read, and the cut
+// value names another file. A value of 259 characters fits and is used.
+TEST_F(Journal, SettingsTooLongForAPathAreNotUsed) {
+    auto pathOfLength = [this](std::size_t length, const std::string& extension) {
+        std::string folder = suite_.root() + "\\";
+        return folder + std::string(length - folder.size() - extension.size(), 'k') + extension;
+    };
+    std::string cutTable = pathOfLength(259, ".tx");
+    test::writeFile(cutTable, "15\tfrom the cut name %s\r\n");
+    std::string fittingShared = pathOfLength(259, ".prt");
+    std::string cutShared = pathOfLength(259, ".pr");
+
+    setOptions("EvnTablePath=" + cutTable + "t\r\nPath=" + cutShared + "t\r\n");
+    run({"load", "sysprt", "15", "typed", "sysprt", "2", "too long", "unload"});
+    EXPECT_FALSE(test::fileExists(cutShared));
+
+    setOptions("Path=" + fittingShared + "\r\n");
+    run({"load", "sysprt", "2", "fits", "unload"});
+    EXPECT_EQ(linesOf(fittingShared), std::vector<std::string>{"#00000\tEvn=002\t\tfits"});
+    EXPECT_EQ(linesOf(localJournal()),
+              (std::vector<std::string>{"#00000\tEvn=002\t\ttoo long", "#00000\tEvn=002\t\tfits"}));
+}
+
 // Another program holding the shared journal costs the record about 1.2 s; it then reaches
 // only the local journal.
 TEST_F(Journal, ASharedJournalHeldByAnotherProgramIsSkipped) {
@@ -155,6 +205,39 @@ TEST_F(Journal, ASharedJournalHeldByAnotherProgramIsSkipped) {
     CloseHandle(held);
     EXPECT_EQ(test::readFile(shared), "");
     EXPECT_EQ(linesOf(localJournal()), std::vector<std::string>{"#00000\tEvn=002\t\theld"});
+}
+
+// An ordinary lock that another program holds over a whole journal costs the record that file
+// after a bounded wait; the record never waits for the lock to go.
+TEST_F(Journal, AJournalLockedByAnotherProgramIsSkippedWithoutWaitingForTheLock) {
+    setOptions("Path=all.prt\r\n");
+    const std::string shared = suite_.program() + "\\all.prt";
+    for (const std::string& locked : {shared, localJournal()}) {
+        DeleteFileA(shared.c_str());
+        DeleteFileA(localJournal().c_str());
+        HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        OVERLAPPED whole{};
+        ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+        std::atomic<bool> finished{false};
+        std::thread program([&] {
+            run({"load", "sysprt", "2", "locked", "unload"});
+            finished = true;
+        });
+        for (int waited = 0; waited < 30000 && !finished; waited += 50)
+            Sleep(50);
+        bool finishedWhileLocked = finished;
+        UnlockFileEx(held, 0, MAXDWORD, MAXDWORD, &whole);
+        CloseHandle(held);
+        program.join();
+        EXPECT_TRUE(finishedWhileLocked) << locked;
+        EXPECT_EQ(test::readFile(locked), "") << locked;
+        EXPECT_EQ(linesOf(locked == shared ? localJournal() : shared),
+                  std::vector<std::string>{"#00000\tEvn=002\t\tlocked"})
+            << locked;
+    }
 }
 
 TEST_F(Journal, TypesComeFromTheTableFileAndFromRegistration) {
@@ -187,6 +270,28 @@ TEST_F(Journal, TypesComeFromTheTableFileAndFromRegistration) {
         "#00006\tEvn=015\tST=<stamp>\tu1",
     };
     EXPECT_EQ(localLines(), expected);
+}
+
+// Parameters are formatted as msvcrt formats them, for the suite's MSVC-built callers.
+TEST_F(Journal, ParametersAreFormattedAsMsvcrtDoes) {
+    run({"load", "prtsamples", "unload"});
+    void* pointer = reinterpret_cast<void*>(0x12ab);
+    std::vector<std::string> expected = {
+        "#00000\tEvn=201\t" + test::msvcrtFormat("\t%e", 12345.678),
+        "#00001\tEvn=202\t" + test::msvcrtFormat("\t%g", 1e20),
+        "#00002\tEvn=203\t" + test::msvcrtFormat("\t%p", pointer),
+        "#00003\tEvn=204\t" + test::msvcrtFormat("\t%Lf|\t%d", 2.5, 7),
+        "#00004\tEvn=205\t" + test::msvcrtFormat("\t%Lf|\t%s", 2.5, "x"),
+    };
+    EXPECT_EQ(localLines(), expected);
+    EXPECT_EQ(expected[0], "#00000\tEvn=201\t\t1.234568e+004");
+}
+
+// The parameters are cut at the 64 KB formatting buffer, terminator included.
+TEST_F(Journal, LongParametersAreCutAtTheFormattingBuffer) {
+    run({"load", "sysprtlong", "70000", "unload"});
+    EXPECT_EQ(localLines(),
+              std::vector<std::string>{"#00000\tEvn=002\t\t" + std::string(65534, 'p')});
 }
 
 TEST_F(Journal, ASecondStdLoadStartsANewJournal) {
@@ -240,6 +345,19 @@ TEST_F(Journal, TransactionsMarkTheirStartAndEnd) {
         }
         EXPECT_EQ(localLines(), expected);
     }
+}
+
+// The local journal of a running program is in use: deleting it is refused, as for any file in
+// use, so later records are not lost. StdUnload lets it go.
+TEST_F(Journal, TheLocalJournalOfARunningProgramCannotBeDeleted) {
+    test::ProcessResult running = run({"load", "sysprt", "2", "before", "deletefile",
+                                       localJournal(), "sysprt", "2", "after", "unload"});
+    EXPECT_EQ(test::valueOf(running.output, "deletefile"), "0");
+    EXPECT_EQ(linesOf(localJournal()),
+              (std::vector<std::string>{"#00000\tEvn=002\t\tbefore", "#00001\tEvn=002\t\tafter"}));
+
+    test::ProcessResult unloaded = run({"load", "unload", "deletefile", localJournal()});
+    EXPECT_EQ(test::valueOf(unloaded.output, "deletefile"), "1");
 }
 
 TEST_F(Journal, TheReaderOpensJournalsButDeliversNoEvents) {

@@ -3,6 +3,8 @@
 // that both kinds of export are used.
 #include "hosts/host.h"
 
+#include <windows.h>
+
 #include <cstdarg>
 #include <map>
 #include <string>
@@ -64,6 +66,11 @@ const host::Verb sysPrintMany("sysprtmany", 3, [](const Args& args) {
     print("sysprtmany done");
 });
 
+// Writes one record of type 2 whose text is count letters "p".
+const host::Verb sysPrintLong("sysprtlong", 1, [](const Args& args) {
+    print("sysprt=", sysPrt()(2, std::string(std::stoul(args[0]), 'p').c_str()));
+});
+
 // Defines the named description: text, flags, journal number.
 const host::Verb defineEvent("event", 4, [](const Args& args) {
     eventTexts()[args[0]] = args[1];
@@ -76,6 +83,19 @@ const host::Verb printEvent("prt", 2, [](const Args& args) {
 });
 const host::Verb printNullEvent("prtnull", 0,
                                 [](const Args&) { print("prt=", prt()(nullptr, "x")); });
+
+// Records of conversions that msvcrt and MinGW format differently, with the arguments an
+// MSVC-built caller passes: a long double is the 8 bytes of a double there. Types 201 to 205.
+const host::Verb printFormatSamples("prtsamples", 0, [](const Args&) {
+    static PrtEvent exponent{"%e", 0, 0, 0}, general{"%g", 0, 0, 0}, pointer{"%p", 0, 0, 0},
+        longDoubleNumber{"%Lf|%d", 0, 0, 0}, longDoubleText{"%Lf|%s", 0, 0, 0};
+    prt()(&exponent, 12345.678);
+    prt()(&general, 1e20);
+    prt()(&pointer, reinterpret_cast<void*>(0x12ab));
+    prt()(&longDoubleNumber, 2.5, 7);
+    prt()(&longDoubleText, 2.5, "x");
+    print("prtsamples done");
+});
 
 const host::Verb startTransaction("start", 2, [](const Args& args) {
     print("start=", HOST_EXPORT(stdPrtStartTransaction)(text(args[0]), text(args[1])));
@@ -95,6 +115,11 @@ const host::Verb lastError("lasterror", 0, [](const Args&) {
     HOST_EXPORT(stdGetLastError)(&info);
     print("lasterror=", info.code, "|", info.text1, "|", info.text2, "|", info.value1, "|",
           info.value2);
+});
+
+// Deletes a file as another program would, for example one that clears old journals.
+const host::Verb deleteFile("deletefile", 1, [](const Args& args) {
+    print("deletefile=", DeleteFileA(args[0].c_str()) != FALSE);
 });
 
 const host::Verb startParse("parse", 1, [](const Args& args) {

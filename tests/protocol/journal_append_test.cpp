@@ -1,0 +1,39 @@
+// Appending to a journal file when a write fails part way, as on a disk that fills up. The
+// append and its os services are compiled into the test program with the test seam that
+// shortens a write.
+#include "os/os.h"
+#include "protocol/journal_append.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class JournalAppend : public ::testing::Test {
+  protected:
+    bool append(const std::string& bytes) {
+        return std32::appendToJournal(path_.c_str(), bytes, std32::kLocalJournalPatience);
+    }
+    test::ScratchFolder folder_;
+    std::string path_ = folder_ / "journal.prt";
+};
+
+// The failed record is reported and cut back, so the next one starts on a line of its own.
+TEST_F(JournalAppend, AWriteThatFailsPartWayLeavesNoFragment) {
+    const std::string first = "#00000\tEvn=002\t\tfirst\r\n";
+    const std::string failing = "#00001\tEvn=002\t\tfailing\r\n";
+    const std::string next = "#00002\tEvn=002\t\tnext\r\n";
+    for (std::size_t kept :
+         {std::size_t{0}, std::size_t{1}, failing.size() / 2, failing.size() - 1}) {
+        DeleteFileA(path_.c_str());
+        ASSERT_TRUE(append(first));
+        std32::os::shortenAppend(1, kept);
+        EXPECT_FALSE(append(failing)) << kept;
+        EXPECT_TRUE(append(next)) << kept;
+        EXPECT_EQ(test::readFile(path_), first + next) << kept;
+    }
+}
+
+} // namespace
