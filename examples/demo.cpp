@@ -91,10 +91,16 @@ void printJournal(const char* path) {
 void writeJournal() {
     auto start = TYPED_EXPORT(stdPrtStartTransaction);
     auto end = TYPED_EXPORT(stdPrtEndTransaction);
-    // The variadic overloads, under the names an MSVC-built program imports them by.
+    // The variadic overloads, under the names an MSVC-built program imports them by (its x64
+    // names mark pointers 64-bit).
     auto sysPrt = TYPED_OVERLOAD(long (*)(long, ...), stdSysPrt, "?stdSysPrt@@YAJJZZ");
+#ifdef _WIN64
+    auto prt = TYPED_OVERLOAD(long (*)(tagStdPrtEvent*, ...), stdPrt,
+                              "?stdPrt@@YAJPEAUtagStdPrtEvent@@ZZ");
+#else
     auto prt =
         TYPED_OVERLOAD(long (*)(tagStdPrtEvent*, ...), stdPrt, "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+#endif
     start("oper1", "scan.exe");
     sysPrt(15L, "oper1");
     tagStdPrtEvent pageScanned{"page %i of %s scanned", 4, 0, 0};

@@ -39,8 +39,11 @@ template <class... Values> void trace(const char* format, Values... values) {
     errno = error;
 }
 
-long address(const void* buffer) {
-    return static_cast<long>(reinterpret_cast<std::uintptr_t>(buffer));
+// A buffer is shown as its address taken as a signed number of the pointer's width, so that a
+// 64-bit address is not cut to 32 bits. Lines print it with %I64d, which the run-time's
+// formatter and msvcrt's both know.
+long long address(const void* buffer) {
+    return reinterpret_cast<std::intptr_t>(buffer);
 }
 
 // What reading and writing share: the checks, the count of 0 that needs no call, and the lines.
@@ -49,14 +52,15 @@ template <class Transfer>
 std::int32_t tracedTransfer(const char* name, long call, int handle, const void* buffer,
                             std::int32_t count, Transfer transfer) {
     if (handle == kNoFile || !buffer || count < 0) {
-        trace("=>%s(%ld, %ld, %ld) {%ld}", name, long{handle}, address(buffer), long{count}, call);
+        trace("=>%s(%ld, %I64d, %ld) {%ld}", name, long{handle}, address(buffer), long{count},
+              call);
         return -1;
     }
     if (count == 0)
         return 0;
     int result = transfer(static_cast<unsigned>(count));
     if (result != count)
-        trace("%s(%ld, %ld, %ld)=>%ld {%ld}", name, long{handle}, address(buffer), long{count},
+        trace("%s(%ld, %I64d, %ld)=>%ld {%ld}", name, long{handle}, address(buffer), long{count},
               long{result}, call);
     return result;
 }

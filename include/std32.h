@@ -51,7 +51,7 @@ const char* stdGetDumpName(const char* kind);
 /* Receives each finished console line; its result becomes the console call's result. */
 typedef int (*StdConsoleHandler)(const char* line);
 
-/* The record of one error, 268 bytes. */
+/* The record of one error, 268 bytes on both targets. */
 typedef struct StdErrorInfo {
     int32_t code;
     char text1[128]; /* at most 127 characters, always terminated */
@@ -64,7 +64,7 @@ typedef struct StdErrorInfo {
 void stdSetConsoleHandler(StdConsoleHandler handler);
 /* Without a handler, every console line is also appended to this file; null switches it off. */
 void stdSetConsoleFile(const char* path);
-/* Recorded only; nothing else consults it. */
+/* Recorded only; nothing else consults it. A whole pointer on both targets. */
 void stdSetOutputFile(void* file);
 /* printf-style line output: the line begins with a newline. Returns the handler's result, or
  * the number of characters formatted (a message is cut at 4094 characters); 0 for a null
@@ -88,6 +88,9 @@ int32_t stdSetErrorCount(int32_t count);
 
 /* ---- Memory blocks ----------------------------------------------------------------------- */
 
+/* Sizes and counts are 32-bit on both targets: a 64-bit caller gets blocks of at most 4 GiB - 1
+ * bytes from these functions, and copies that much at most per call. */
+
 void* stdMalloc(uint32_t size);
 /* Null when the heap has no room; the old block is then untouched. Null block allocates. */
 void* stdRealloc(void* block, uint32_t size);
@@ -103,11 +106,14 @@ void stdGetMemInfo(void);
 
 /* The run-time's low-level file I/O (_open, _close, _read, _write, _tell, _lseek, _filelength)
  * with its handles, flags, modes, origins and results: -1 (or a short count) on failure, errno
- * as the failed call left it. Each function counts its calls from 1 after loading; a call with
- * unusable arguments (handle -1, null buffer, negative count) returns -1 without calling the
- * run-time, and such a call or one with an unexpected result writes one console line that ends
- * with the call's number in braces; only stdClose(-1)'s line, "stdClose(): invalid file
- * handle", has no number. Successful calls are silent. */
+ * as the failed call left it. Counts, offsets and lengths are 32-bit on both targets (as
+ * _read, _lseek and _filelength have them): a 64-bit caller too moves at most 2 GiB - 1 bytes
+ * per call and reaches positions below 2 GiB. A buffer appears in the lines as its address in
+ * decimal, all 64 bits of it in the 64-bit DLL. Each function counts its calls from 1 after
+ * loading; a call with unusable arguments (handle -1, null buffer, negative count) returns -1
+ * without calling the run-time, and such a call or one with an unexpected result writes one
+ * console line that ends with the call's number in braces; only stdClose(-1)'s line,
+ * "stdClose(): invalid file handle", has no number. Successful calls are silent. */
 
 /* A permission mode of 0 is taken as 0x180 (read and write for the owner). */
 int stdOpen(const char* path, int flags, int mode);
@@ -306,7 +312,8 @@ int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
 
 /* Sorts count elements of size bytes at base in place, ascending by compare (as qsort's: > 0
  * when the first sorts after the second). A heap sort: no memory, no recursion, at most about
- * 2 * count * log2(count) comparisons; equal elements end in any order. */
+ * 2 * count * log2(count) comparisons; equal elements end in any order. count and size are
+ * 32-bit on both targets (the positions in the array are computed at the pointer's width). */
 void stdQsort(void* base, int32_t count, int32_t size,
               int (*compare)(const void* first, const void* second));
 
@@ -319,7 +326,9 @@ void stdQsort(void* base, int32_t count, int32_t size,
  * system type), and the types that callers describe, registered from 201 on. Without StdLoad
  * the print functions do nothing. */
 
-/* A caller's description of an event type, 16 bytes. */
+/* A caller's description of an event type: 16 bytes in the 32-bit DLL; in the 64-bit one the
+ * text pointer takes 8 bytes and the record 24, with nFlags at offset 8 (a 64-bit caller
+ * compiles this declaration and gets that layout). */
 typedef struct tagStdPrtEvent {
     const char* pszText; /* printf format of the event's message */
     int32_t nFlags;      /* STD_PRT_TIMESTAMP: every record carries the time */
@@ -351,8 +360,9 @@ long stdPrtGetNextEvent(tagStdPrtEvent* event);
 
 /* The print functions are C++ overloads; all return 1 whatever happened to the files. The
  * parameters are the printf arguments of the type's message. A caller's own variadic function
- * passes its started argument list (va_list) to the second form of each. Beware: a single
- * char* variable after the type selects that second form; pass texts as const char*. */
+ * passes its started argument list (va_list) to the second form of each; va_list is a char
+ * pointer on both targets, MSVC's and MinGW's alike. long is 32-bit on both targets. Beware: a
+ * single char* variable after the type selects that second form; pass texts as const char*. */
 
 /* Prints under the type described, found in the table or registered. */
 long stdPrt(tagStdPrtEvent* event, ...);
@@ -440,22 +450,33 @@ int32_t stdLayoutReset(const char* name);
 } /* extern "C" */
 #endif
 
-/* The layout the suite's programs were built against. */
-#ifdef __cplusplus
-static_assert(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
-#if defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(void*) == 4 && sizeof(long) == 4, "the interface is 32-bit");
-#endif
+/* The layout the suite's programs were built against, checked for each target. 64-bit Windows
+ * keeps int and long at 32 bits, so every integer of the interface keeps its size there; only
+ * pointers grow, and with them tagStdPrtEvent (24 bytes: the 8-byte text pointer, the three
+ * 32-bit fields, 4 bytes of padding). */
+#if defined(__cplusplus)
+#define STD32_LAYOUT_CHECK static_assert
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-_Static_assert(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
+#define STD32_LAYOUT_CHECK _Static_assert
 #endif
-#if defined(__cplusplus) && defined(_WIN32) && !defined(_WIN64)
-static_assert(sizeof(tagStdPrtEvent) == 16, "tagStdPrtEvent is 16 bytes");
+#ifdef STD32_LAYOUT_CHECK
+STD32_LAYOUT_CHECK(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
+STD32_LAYOUT_CHECK(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
+#if defined(_WIN64)
+STD32_LAYOUT_CHECK(sizeof(void*) == 8 && sizeof(long) == 4 && sizeof(int) == 4,
+                   "64-bit Windows: 8-byte pointers, 4-byte int and long");
+STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 24 && offsetof(tagStdPrtEvent, nFlags) == 8 &&
+                       offsetof(tagStdPrtEvent, nReserved) == 16,
+                   "tagStdPrtEvent is 24 bytes on 64-bit Windows");
+#elif defined(_WIN32)
+STD32_LAYOUT_CHECK(sizeof(void*) == 4 && sizeof(long) == 4 && sizeof(int) == 4,
+                   "the interface is 32-bit");
+STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 16, "tagStdPrtEvent is 16 bytes");
 #endif
-#ifdef __cplusplus
-static_assert(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
-#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-_Static_assert(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
+#if defined(_WIN32)
+STD32_LAYOUT_CHECK(sizeof(StdUnicodeChar) == 2, "StdUnicodeChar is a 16-bit code unit");
+#endif
+#undef STD32_LAYOUT_CHECK
 #endif
 
 #endif /* STD32_H */

@@ -23,8 +23,13 @@ namespace std32 {
 
 namespace {
 
-// An argument list passed by reference is the platform's va_list itself.
+// An argument list passed by reference is the platform's va_list itself. On x86-64 va_list
+// carries the calling convention's attribute, which a template argument drops with a warning;
+// the type is what is compared here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
 static_assert(std::is_same_v<va_list, char*>, "va_list is a char pointer on this platform");
+#pragma GCC diagnostic pop
 
 // The program's local journal, tmp\<program>.prt in the home directory; empty when the path
 // would not fit.

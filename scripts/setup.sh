@@ -2,15 +2,18 @@
 # As root it adds the i386 architecture, runs apt-get update once and installs; otherwise it
 # prints the one command to run and stops.
 
-std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev \
-g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang llvm \
+g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth"
 
 std32_missing() {
-    for tool in cmake g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool wine Xvfb xauth; do
+    for tool in cmake g++ clang llvm-nm i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool \
+        x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-dlltool wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
-        [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] && return 1
+        [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] &&
+        [ -x /usr/lib/wine/wine64 ] && return 1
     return 0
 }
 
@@ -38,7 +41,7 @@ std32_build() {
         cmake --build "$folder" -j "$(std32_jobs)"
 }
 
-# Ends the Wine server and the Xvfb server that a win32 build folder's programs started.
+# Ends the Wine server and the Xvfb server that a Windows build folder's programs started.
 std32_stop_wine() {
     prefix="$1/wineprefix"
     [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds both builds and runs every test: natively (also under AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the win32 build under Wine. Exits non-zero on any failure.
+# Builds every build and runs every test: natively (also under AddressSanitizer and
+# UndefinedBehaviorSanitizer), then the win32 and the win64 build under Wine, and compares the
+# files that the two DLLs wrote in the same scenario. Exits non-zero on any failure.
 set -u
 std32_root=$(cd "$(dirname "$0")/.." && pwd)
 . "$std32_root/scripts/setup.sh"
@@ -20,13 +21,20 @@ for config in "native -DCMAKE_BUILD_TYPE=Debug" "native-asan -DCMAKE_BUILD_TYPE=
     if std32_build "$folder" "$@"; then run_tests "$folder"; else failed=1; fi
 done
 
-win32="$build/win32"
-echo "== $win32"
-if std32_build "$win32" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$std32_root/cmake/mingw-i686.cmake"; then
-    run_tests "$win32"
-else
-    failed=1
-fi
-std32_stop_wine "$win32"
+for config in "win32 mingw-i686" "win64 mingw-x86_64"; do
+    set -- $config
+    folder="$build/$1"
+    echo "== $folder"
+    if std32_build "$folder" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$std32_root/cmake/$2.cmake"; then
+        run_tests "$folder"
+    else
+        failed=1
+    fi
+    std32_stop_wine "$folder"
+done
+
+# Both DLLs ran the same scenario in their builds' tests; the files must not differ.
+echo "== the same files from win32 and win64"
+sh "$std32_root/tests/support/same_files.sh" "$build/win32" "$build/win64" || failed=1
 exit $failed

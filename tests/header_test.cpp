@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 extern "C" int std32HeaderSizeOfErrorInfoInC(void);
+extern "C" int std32HeaderSizeOfEventInC(void);
 
 namespace {
 
 TEST(PublicHeader, CompilesAsCWithTheSameRecordLayout) {
     EXPECT_EQ(std32HeaderSizeOfErrorInfoInC(), 268);
     EXPECT_EQ(sizeof(StdErrorInfo), 268u);
+    // The event description grows with its text pointer on 64-bit targets.
+    EXPECT_EQ(std32HeaderSizeOfEventInC(), static_cast<int>(sizeof(tagStdPrtEvent)));
+    EXPECT_EQ(sizeof(tagStdPrtEvent), sizeof(void*) == 8 ? 24u : 16u);
 }
 
 } // namespace

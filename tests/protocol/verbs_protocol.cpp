@@ -20,8 +20,14 @@ using PrtEvent = tagStdPrtEvent;
 auto sysPrt() {
     return HOST_OVERLOAD(long (*)(long, ...), stdSysPrt, "?stdSysPrt@@YAJJZZ");
 }
+// MSVC's x64 names mark pointers 64-bit (PEA for PA).
+#ifdef _WIN64
+constexpr const char* kVariadicPrtName = "?stdPrt@@YAJPEAUtagStdPrtEvent@@ZZ";
+#else
+constexpr const char* kVariadicPrtName = "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ";
+#endif
 auto prt() {
-    return HOST_OVERLOAD(long (*)(PrtEvent*, ...), stdPrt, "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+    return HOST_OVERLOAD(long (*)(PrtEvent*, ...), stdPrt, kVariadicPrtName);
 }
 
 // A caller's own variadic function passing its arguments on.
