@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 extern "C" int std32HeaderSizeOfErrorInfoInC(void);
 
 namespace {
@@ -9,6 +11,13 @@ namespace {
 TEST(PublicHeader, CompilesAsCWithTheSameRecordLayout) {
     EXPECT_EQ(std32HeaderSizeOfErrorInfoInC(), 268);
     EXPECT_EQ(sizeof(StdErrorInfo), 268u);
+}
+
+TEST(PublicHeader, VersionIsTheProjectsInEveryForm) {
+    EXPECT_STREQ(STD32_VERSION_STRING, STD32_PROJECT_VERSION);
+    EXPECT_EQ(std::to_string(STD32_VERSION_MAJOR) + "." + std::to_string(STD32_VERSION_MINOR) +
+                  "." + std::to_string(STD32_VERSION_PATCH),
+              STD32_VERSION_STRING);
 }
 
 } // namespace
