@@ -3,10 +3,10 @@
 # prints the one command to run and stops.
 
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev \
-g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+g++-mingw-w64-i686 binutils-mingw-w64-i686 clang lld llvm wine wine32:i386 xvfb xauth"
 
 std32_missing() {
-    for tool in cmake g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool wine Xvfb xauth; do
+    for tool in cmake g++ i686-w64-mingw32-g++-posix clang lld-link llvm-dlltool wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
