@@ -15,12 +15,13 @@ endif()
 install(FILES ${STD32_IMPORT_LIBRARY} ${PROJECT_SOURCE_DIR}/std32.def
     DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/std32.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(EXPORT std32 FILE std32Config.cmake NAMESPACE std32:: DESTINATION ${std32_package_folder})
+install(EXPORT std32 FILE std32Targets.cmake NAMESPACE std32:: DESTINATION ${std32_package_folder})
 # A host asking for 1.x accepts any 1.y.z at least as new; a 32-bit package is refused to a
 # 64-bit host.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake DESTINATION ${std32_package_folder})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/std32Config.cmake ${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake
+    DESTINATION ${std32_package_folder})
 
 if(PROJECT_IS_TOP_LEVEL)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -13,8 +13,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 config=$(echo "${type:-noconfig}" | tr '[:upper:]' '[:lower:]')
 expected="bin/std32.dll include/std32.h lib/libstd32.dll.a lib/std32.def lib/std32.lib
-lib/cmake/std32/std32Config.cmake lib/cmake/std32/std32Config-$config.cmake
-lib/cmake/std32/std32ConfigVersion.cmake"
+lib/cmake/std32/std32Config.cmake lib/cmake/std32/std32ConfigVersion.cmake
+lib/cmake/std32/std32Targets.cmake lib/cmake/std32/std32Targets-$config.cmake"
 [ "$type" = Release ] && expected="$expected bin/std32.dll.debug"
 expected=$(echo $expected | tr ' ' '\n' | sort)
 
@@ -58,3 +58,6 @@ echo "== a user's project: find_package(std32 1.0 REQUIRED)"
 consumer "$scratch/found" -DCMAKE_PREFIX_PATH="$scratch/install"
 echo "== a user's project: add_subdirectory(std32)"
 consumer "$scratch/embedded" -DSTD32_SOURCE="$source"
+echo "== a project of Microsoft's compiler: find_package(std32) gives std32.lib"
+cmake -S "$here/msvc_config" -B "$scratch/msvc_config" -DCMAKE_PREFIX_PATH="$scratch/install" \
+    >/dev/null
