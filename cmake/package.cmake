@@ -20,8 +20,8 @@ install(EXPORT std32 FILE std32Targets.cmake NAMESPACE std32:: DESTINATION ${std
 # 64-bit host.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/std32Config.cmake ${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake
-    DESTINATION ${std32_package_folder})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/std32Config.cmake
+    ${PROJECT_BINARY_DIR}/std32ConfigVersion.cmake DESTINATION ${std32_package_folder})
 
 if(PROJECT_IS_TOP_LEVEL)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
