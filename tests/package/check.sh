@@ -29,10 +29,17 @@ same_files() {
 echo "== cmake --install"
 cmake --install "$build" --prefix "$scratch/install" >/dev/null
 same_files "the installed tree" "$scratch/install"
-if [ "$type" = Release ] &&
-    ! "$objdump" -h "$scratch/install/bin/std32.dll" | grep -q '\.gnu_debuglink'; then
-    echo "the Release DLL does not name its symbols file"
-    exit 1
+if [ "$type" = Release ]; then
+    bin="$scratch/install/bin"
+    if ! "$objdump" -h "$bin/std32.dll" | grep -q '\.gnu_debuglink' ||
+        ! "$objdump" -t "$bin/std32.dll" | grep -q '^no symbols'; then
+        echo "the Release DLL keeps its symbols or does not name its symbols file"
+        exit 1
+    fi
+    if ! "$objdump" -t "$bin/std32.dll.debug" | grep -q stdGetErrno; then
+        echo "std32.dll.debug lacks the symbols"
+        exit 1
+    fi
 fi
 
 echo "== cpack: $name.zip"
