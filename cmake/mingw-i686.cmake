@@ -9,8 +9,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The tools' prefix, the import libraries' machine as dlltool names it, and the target of an
-# MSVC-style compiler (clang) for the same machine.
-set(STD32_TRIPLE i686-w64-mingw32)
-set(STD32_DLLTOOL_MACHINE i386)
-set(STD32_MSVC_TARGET i686-pc-windows-msvc)

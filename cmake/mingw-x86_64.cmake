@@ -9,8 +9,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The tools' prefix, the import libraries' machine as dlltool names it, and the target of an
-# MSVC-style compiler (clang) for the same machine.
-set(STD32_TRIPLE x86_64-w64-mingw32)
-set(STD32_DLLTOOL_MACHINE i386:x86-64)
-set(STD32_MSVC_TARGET x86_64-pc-windows-msvc)

@@ -144,4 +144,8 @@ int stdAccess(const char* path, int mode) {
     return std32::os::accessCheck(path, mode);
 }
 
+int stdGetErrno(void) {
+    return errno;
+}
+
 } // extern "C"

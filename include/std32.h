@@ -3,12 +3,36 @@
  * The one public header of std32.dll. Every function is a plain cdecl function exported
  * undecorated; strings are zero-terminated byte strings in Windows code page 1251 unless a
  * family says otherwise. Buffers the library returns belong to it: read them, never free them.
+ * The header compiles as C89 and C++98 and every later standard.
  */
 #ifndef STD32_H
 #define STD32_H
 
 #include <stddef.h>
 #include <stdint.h>
+
+/* The library's version: major for incompatible changes of the interface, minor for additions,
+ * patch for fixes. */
+#define STD32_VERSION_MAJOR 1
+#define STD32_VERSION_MINOR 0
+#define STD32_VERSION_PATCH 0
+#define STD32_VERSION_STRING "1.0.0"
+
+/* The calling convention of every function and callback, whatever a host compiles with by
+ * default (/Gz, /Gv, -mrtd). */
+#ifdef _WIN32
+#define STD32_CALL __cdecl
+#else
+#define STD32_CALL
+#endif
+
+/* Hosts import the functions from std32.dll; the library itself, and a host that links the
+ * code statically (STD32_STATIC), declare them plainly. */
+#if defined(_WIN32) && !defined(STD32_BUILDING_LIBRARY) && !defined(STD32_STATIC)
+#define STD32_API __declspec(dllimport)
+#else
+#define STD32_API
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -18,38 +42,38 @@ extern "C" {
 
 /* Sets up the library's process-wide services; call once after loading the library.
  * Non-zero when every step succeeded, 0 otherwise (all steps run in any case). */
-int StdLoad(void);
+STD32_API int STD32_CALL StdLoad(void);
 /* Releases what StdLoad set up; StdLoad may be called again afterwards. */
-void StdUnload(void);
+STD32_API void STD32_CALL StdUnload(void);
 
 /* The folder of the host program's executable, without a trailing backslash. */
-const char* stdGetHomeDirectory(void);
+STD32_API const char* STD32_CALL stdGetHomeDirectory(void);
 /* 1 when the current directory was changed to the home directory, 0 otherwise. */
-int stdGoToHomeDirectory(void);
+STD32_API int STD32_CALL stdGoToHomeDirectory(void);
 /* The current directory at the moment the library was loaded. */
-const char* stdGetStartingDirectory(void);
+STD32_API const char* STD32_CALL stdGetStartingDirectory(void);
 /* The operating system's answer: the length written, the size needed when the buffer is too
  * small, 0 on failure. */
-int stdGetCurrentDirectory(int size, char* buffer);
+STD32_API int STD32_CALL stdGetCurrentDirectory(int size, char* buffer);
 /* 1 on success; 0 on failure, with a console line naming the path. */
-int stdSetCurrentDirectory(const char* path);
+STD32_API int STD32_CALL stdSetCurrentDirectory(const char* path);
 /* The computer's name; after a failure, what the buffer held before. */
-const char* stdGetComputerName(void);
+STD32_API const char* STD32_CALL stdGetComputerName(void);
 
 /* Sets the base name of the dump files (at most 255 characters kept; null empties it). The
  * first call reads the switch isDumpOn of section Dump of std32.ini; the name is kept only
  * while that switch is on. */
-void stdSetDumpName(const char* name);
+STD32_API void STD32_CALL stdSetDumpName(const char* name);
 /* The dump file path for a kind ("layout_err", ...): the dump name's drive, folder and file
  * name with the kind as the extension, so "C:\dumps\page" and "layout" give
  * "C:\dumps\page.layout". Null when dumps are off, no dump name is set or the kind's own
  * switch in section Dump of std32.ini is 0. The buffer is overwritten by the next call. */
-const char* stdGetDumpName(const char* kind);
+STD32_API const char* STD32_CALL stdGetDumpName(const char* kind);
 
 /* ---- Console output and error ring ------------------------------------------------------- */
 
 /* Receives each finished console line; its result becomes the console call's result. */
-typedef int (*StdConsoleHandler)(const char* line);
+typedef int(STD32_CALL* StdConsoleHandler)(const char* line);
 
 /* The record of one error, 268 bytes on both targets. */
 typedef struct StdErrorInfo {
@@ -61,46 +85,46 @@ typedef struct StdErrorInfo {
 } StdErrorInfo;
 
 /* A handler receives every console line instead of the debugger and the console file. */
-void stdSetConsoleHandler(StdConsoleHandler handler);
+STD32_API void STD32_CALL stdSetConsoleHandler(StdConsoleHandler handler);
 /* Without a handler, every console line is also appended to this file; null switches it off. */
-void stdSetConsoleFile(const char* path);
+STD32_API void STD32_CALL stdSetConsoleFile(const char* path);
 /* Recorded only; nothing else consults it. A whole pointer on both targets. */
-void stdSetOutputFile(void* file);
+STD32_API void STD32_CALL stdSetOutputFile(void* file);
 /* printf-style line output: the line begins with a newline. Returns the handler's result, or
  * the number of characters formatted (a message is cut at 4094 characters); 0 for a null
  * format. */
-int stdConsole(const char* format, ...);
+STD32_API int STD32_CALL stdConsole(const char* format, ...);
 /* Continuing output: as stdConsole, without the newline in front (cut at 4095 characters). */
-int stdConsole_(const char* format, ...);
+STD32_API int STD32_CALL stdConsole_(const char* format, ...);
 
 /* Records an error in the ring of the last 16 (texts cut at 127 characters, null is empty). */
-void stdSetError(int32_t code, const char* text1, const char* text2, int32_t value1,
-                 int32_t value2);
+STD32_API void STD32_CALL stdSetError(int32_t code, const char* text1, const char* text2,
+                                      int32_t value1, int32_t value2);
 /* 1 when the serial number is that of a recorded error; the record is copied when info is not
  * null (an error no longer in the ring gives the record with code -45). 0 otherwise. */
-int stdGetError(int32_t serial, StdErrorInfo* info);
+STD32_API int STD32_CALL stdGetError(int32_t serial, StdErrorInfo* info);
 /* stdGetError for the latest error; 0 when none was recorded. */
-int stdGetLastError(StdErrorInfo* info);
+STD32_API int STD32_CALL stdGetLastError(StdErrorInfo* info);
 /* The number of errors recorded: the serial number the next error receives. */
-int32_t stdGetErrorCount(void);
+STD32_API int32_t STD32_CALL stdGetErrorCount(void);
 /* Sets the count (a negative count is taken as 0) and returns the count before. */
-int32_t stdSetErrorCount(int32_t count);
+STD32_API int32_t STD32_CALL stdSetErrorCount(int32_t count);
 
 /* ---- Memory blocks ----------------------------------------------------------------------- */
 
 /* Sizes and counts are 32-bit on both targets: a 64-bit caller gets blocks of at most 4 GiB - 1
  * bytes from these functions, and copies that much at most per call. */
 
-void* stdMalloc(uint32_t size);
+STD32_API void* STD32_CALL stdMalloc(uint32_t size);
 /* Null when the heap has no room; the old block is then untouched. Null block allocates. */
-void* stdRealloc(void* block, uint32_t size);
-void stdFree(void* block);
+STD32_API void* STD32_CALL stdRealloc(void* block, uint32_t size);
+STD32_API void STD32_CALL stdFree(void* block);
 /* Releases *block when it holds one and sets it to null. */
-void stdFreeX(void** block);
+STD32_API void STD32_CALL stdFreeX(void** block);
 /* Copies count bytes front to back; the regions must not overlap. */
-void stdMemcpy(void* destination, const void* source, uint32_t count);
+STD32_API void STD32_CALL stdMemcpy(void* destination, const void* source, uint32_t count);
 /* Does nothing; kept for callers of the interface. */
-void stdGetMemInfo(void);
+STD32_API void STD32_CALL stdGetMemInfo(void);
 
 /* ---- Traced file I/O --------------------------------------------------------------------- */
 
@@ -116,18 +140,22 @@ void stdGetMemInfo(void);
  * "stdClose(): invalid file handle", has no number. Successful calls are silent. */
 
 /* A permission mode of 0 is taken as 0x180 (read and write for the owner). */
-int stdOpen(const char* path, int flags, int mode);
+STD32_API int STD32_CALL stdOpen(const char* path, int flags, int mode);
 /* 0 on success. */
-int stdClose(int handle);
+STD32_API int STD32_CALL stdClose(int handle);
 /* The number of bytes read or written; a count of 0 returns 0 at once. A short read writes a
  * line too. */
-int32_t stdRead(int handle, void* buffer, int32_t count);
-int32_t stdWrite(int handle, const void* buffer, int32_t count);
-int32_t stdTell(int handle);
-int32_t stdSeek(int handle, int32_t offset, int origin);
-int32_t stdFileLength(int handle);
+STD32_API int32_t STD32_CALL stdRead(int handle, void* buffer, int32_t count);
+STD32_API int32_t STD32_CALL stdWrite(int handle, const void* buffer, int32_t count);
+STD32_API int32_t STD32_CALL stdTell(int handle);
+STD32_API int32_t STD32_CALL stdSeek(int handle, int32_t offset, int origin);
+STD32_API int32_t STD32_CALL stdFileLength(int handle);
 /* The run-time's _access: 0 when the access is possible, -1 otherwise. Not counted, silent. */
-int stdAccess(const char* path, int mode);
+STD32_API int STD32_CALL stdAccess(const char* path, int mode);
+/* The library run-time's errno, where the functions above leave their error number. A host
+ * built on another run-time (the UCRT of current Microsoft compilers, a static one) has an errno
+ * of its own that the library never sets: it reads this one instead. */
+STD32_API int STD32_CALL stdGetErrno(void);
 
 /* ---- File operations --------------------------------------------------------------------- */
 
@@ -135,15 +163,15 @@ int stdAccess(const char* path, int mode);
  * one the failing call left. Paths are absolute or relative to the current directory. */
 
 /* 1 when the path names an existing file (not a directory), 0 otherwise. */
-int stdCheckFile(const char* path);
+STD32_API int STD32_CALL stdCheckFile(const char* path);
 /* -1, 0 or 1 as the first file's last-write time is earlier than, equal to or later than the
  * second's; -2 when either file cannot be opened for reading with read sharing. */
-int stdCmpFileTime(const char* first, const char* second);
+STD32_API int STD32_CALL stdCmpFileTime(const char* first, const char* second);
 /* Non-zero on success. The move fails when the target exists; the copy replaces it; a read-only
  * file is not deleted. */
-int stdMoveFile(const char* source, const char* target);
-int stdCopyFile(const char* source, const char* target);
-int stdDeleteFile(const char* path);
+STD32_API int STD32_CALL stdMoveFile(const char* source, const char* target);
+STD32_API int STD32_CALL stdCopyFile(const char* source, const char* target);
+STD32_API int STD32_CALL stdDeleteFile(const char* path);
 
 /* ---- Directory operations and network paths ---------------------------------------------- */
 
@@ -155,25 +183,25 @@ int stdDeleteFile(const char* path);
 /* 1 when the path is an existing directory, or was created as one (one level; the parent must
  * exist) because create is non-zero; 0 otherwise, with the console line "Cannot create
  * directory '<path>'" when creating failed. */
-int stdCheckDirectory(const char* path, int create);
+STD32_API int STD32_CALL stdCheckDirectory(const char* path, int create);
 /* Deletes the whole tree. What could not be deleted stays, with the folders above it. */
-int stdDeleteDirectory(const char* path);
+STD32_API int STD32_CALL stdDeleteDirectory(const char* path);
 /* Moves the tree into a new directory target: 0 when target already exists as a directory or is
  * the same path. Removing the emptied source is tried 20 times 100 ms apart (about 2 s when it
  * cannot be removed). Nothing is rolled back: what could not be moved stays in the source. */
-int stdMoveDirectory(const char* source, const char* target);
+STD32_API int STD32_CALL stdMoveDirectory(const char* source, const char* target);
 /* Copies the tree into target, which may exist (its files are then overwritten where names
  * coincide, its other content kept). Each failed file copy records the platform's error code in
  * the error ring (texts empty, numbers 0). On failure a target that this call created is
  * deleted again; a target that existed is left as it is. A source that cannot be read fails. */
-int stdCopyDirectory(const char* source, const char* target);
+STD32_API int STD32_CALL stdCopyDirectory(const char* source, const char* target);
 
 /* Where a path lies, by its drive type or its machine name. */
 enum { STD_LOCATION_UNKNOWN = 0, STD_LOCATION_THIS_MACHINE = 1, STD_LOCATION_OTHER_MACHINE = 2 };
 /* "X:..." by the drive's type: a network drive lies on another machine, a drive of unknown type
  * or without a root directory is unknown. "\\machine\..." lies on this machine when machine
  * is exactly (case sensitively) the computer's name. Every other path is unknown. */
-int stdGetDirectoryInfo(const char* path);
+STD32_API int STD32_CALL stdGetDirectoryInfo(const char* path);
 /* Writes into result (at least 260 bytes) the network path of a local path and returns 1: a
  * path that begins with two backslashes is copied unchanged; "X:\rest" on a fixed drive becomes
  * "\\<computer>\X\rest"; on any other drive, the drive's persistent connection recorded in the
@@ -181,7 +209,7 @@ int stdGetDirectoryInfo(const char* path);
  * relative path is first taken from the home directory. Returns 0, with the first 128 bytes of
  * result cleared, when no connection is recorded or the path does not fit in 260 bytes.
  * reserved is accepted and otherwise unused. */
-int stdNetPathFromLocal(char* result, void* reserved, const char* local);
+STD32_API int STD32_CALL stdNetPathFromLocal(char* result, void* reserved, const char* local);
 
 /* ---- File search ------------------------------------------------------------------------- */
 
@@ -195,7 +223,7 @@ int stdNetPathFromLocal(char* result, void* reserved, const char* local);
  * Order, the same for the same tree: depth first, a directory's own matches before its
  * subdirectories, each subdirectory with all below it before the next; within a directory by
  * name, the letters A to Z taken without case and ties broken byte by byte. */
-int stdFindFile(const char** results, const char* root, const char* pattern);
+STD32_API int STD32_CALL stdFindFile(const char** results, const char* root, const char* pattern);
 
 /* ---- Profile access ---------------------------------------------------------------------- */
 
@@ -210,16 +238,17 @@ int stdFindFile(const char** results, const char* root, const char* pattern);
 enum { STD_PROFILE_AS_GIVEN = 1, STD_PROFILE_NO_CONFIG = 2 };
 
 /* 1 when the value fitted; 0 when it filled the buffer with size - 1 characters. */
-int stdGetProfileString(char* buffer, int size, const char* file, const char* section,
-                        const char* key, int location, const char* defaultText);
+STD32_API int STD32_CALL stdGetProfileString(char* buffer, int size, const char* file,
+                                             const char* section, const char* key, int location,
+                                             const char* defaultText);
 /* The value, or defaultValue when the key is absent. */
-int stdGetProfileInt(const char* file, const char* section, const char* key, int location,
-                     int defaultValue);
+STD32_API int STD32_CALL stdGetProfileInt(const char* file, const char* section, const char* key,
+                                          int location, int defaultValue);
 /* 1 on success, 0 on failure. A null key deletes the section, a null value the key. */
-int stdSetProfileString(const char* value, const char* file, const char* section, const char* key,
-                        int location);
-int stdSetProfileInt(int value, const char* file, const char* section, const char* key,
-                     int location);
+STD32_API int STD32_CALL stdSetProfileString(const char* value, const char* file,
+                                             const char* section, const char* key, int location);
+STD32_API int STD32_CALL stdSetProfileInt(int value, const char* file, const char* section,
+                                          const char* key, int location);
 
 /* ---- Property store ---------------------------------------------------------------------- */
 
@@ -228,11 +257,11 @@ int stdSetProfileInt(int value, const char* file, const char* section, const cha
  * a get or set without a store starts one. */
 
 /* Stores a copy of value under name, replacing any earlier value: 1, or 0 when out of memory. */
-int stdSetProperty(const char* name, const char* value);
+STD32_API int STD32_CALL stdSetProperty(const char* name, const char* value);
 /* The value stored under name, the empty text when there is none (the name is then entered with
  * the empty value). The text belongs to the store: valid until the name is set again or the
  * store ends. */
-const char* stdGetProperty(const char* name);
+STD32_API const char* STD32_CALL stdGetProperty(const char* name);
 
 /* ---- Code-page conversion and case ------------------------------------------------------ */
 
@@ -249,34 +278,35 @@ typedef wchar_t StdUnicodeChar;
 typedef uint16_t StdUnicodeChar;
 #endif
 
-unsigned char stdAsciiToAnsi(int character);
+STD32_API unsigned char STD32_CALL stdAsciiToAnsi(int character);
 /* Control codes 0x00-0x1F give "0". */
-unsigned char stdAnsiToAscii(int character);
+STD32_API unsigned char STD32_CALL stdAnsiToAscii(int character);
 /* In place, up to the terminating zero. */
-void stdStrAsciiToAnsi(char* text);
-void stdStrAnsiToAscii(char* text);
+STD32_API void STD32_CALL stdStrAsciiToAnsi(char* text);
+STD32_API void STD32_CALL stdStrAnsiToAscii(char* text);
 /* In place, exactly the first count bytes; zero bytes are converted like any other (the
  * ANSI-to-ASCII direction turns them into "0"). Nothing for count <= 0. */
-void stdStrNAsciiToAnsi(char* buffer, int32_t count);
-void stdStrNAnsiToAscii(char* buffer, int32_t count);
+STD32_API void STD32_CALL stdStrNAsciiToAnsi(char* buffer, int32_t count);
+STD32_API void STD32_CALL stdStrNAnsiToAscii(char* buffer, int32_t count);
 /* Code page 1251, except that control codes 0x00-0x1F give "0" and the undefined 0x98 gives
  * U+0098. */
-StdUnicodeChar stdAnsiToUnicode(int character);
+STD32_API StdUnicodeChar STD32_CALL stdAnsiToUnicode(int character);
 /* One code unit per byte up to the source's terminating zero, then a zero code unit: the
  * destination holds strlen(source) + 1 units. */
-void stdStrAnsiToUnicode(StdUnicodeChar* destination, const char* source);
+STD32_API void STD32_CALL stdStrAnsiToUnicode(StdUnicodeChar* destination, const char* source);
 /* As stdStrAnsiToUnicode, converting at most limit bytes (none for limit <= 0): at most limit
  * code units and then always the zero code unit, so limit + 1 units are always enough. */
-void stdStrNAnsiToUnicode(StdUnicodeChar* destination, const char* source, int32_t limit);
+STD32_API void STD32_CALL stdStrNAnsiToUnicode(StdUnicodeChar* destination, const char* source,
+                                               int32_t limit);
 /* Through the system's current ANSI code page, not the tables above. The destination's
  * capacity is taken as the number of source code units; it is NOT zero-terminated. Returns the
  * number of bytes written; 0 for an empty source or when the system fails (a multi-byte code
  * page whose text needs more bytes than that). */
-int stdStrUnicodeToAnsi(char* destination, const StdUnicodeChar* source);
+STD32_API int STD32_CALL stdStrUnicodeToAnsi(char* destination, const StdUnicodeChar* source);
 /* Case in the ASCII code for a..z and the Russian alphabet; Ё, ё and all other codes are
  * returned unchanged. */
-unsigned char stdUpperAscii(int character);
-unsigned char stdLowerAscii(int character);
+STD32_API unsigned char STD32_CALL stdUpperAscii(int character);
+STD32_API unsigned char STD32_CALL stdLowerAscii(int character);
 
 /* ---- Glyph tables ------------------------------------------------------------------------ */
 
@@ -284,19 +314,19 @@ unsigned char stdLowerAscii(int character);
 
 /* The character's typeface group: the zero-terminated codes of its shape, led by the character
  * itself unless it shares another code's group. Empty for 0x00-0x1F; never null. */
-const char* stdTeskGetTypeface(int character);
+STD32_API const char* STD32_CALL stdTeskGetTypeface(int character);
 /* 1 when the low byte of other occurs in the group of character, else 0. Not symmetric. */
-int32_t stdTeskCompareChar(int character, int other);
+STD32_API int32_t STD32_CALL stdTeskCompareChar(int character, int other);
 /* One representative code for the character's shape; 0 for 0x00-0x1F. */
-unsigned char stdTeskTypefaceChar(int character);
+STD32_API unsigned char STD32_CALL stdTeskTypefaceChar(int character);
 /* 2 for capital-height characters (capitals, digits, "#", Ё), 1 for small letters (ё
  * included), 0 for the rest. */
-int32_t stdTeskIsCase(int character);
+STD32_API int32_t STD32_CALL stdTeskIsCase(int character);
 /* Fold only the letters whose two cases have the same shape: Latin C O P S U V W X Y Z and the
  * Russian letters except А, Б, Е and Ё. Control codes give a space, the quotation mark an
  * apostrophe; the lower fold turns Latin c into C. */
-unsigned char stdTeskSetUpperCase(int character);
-unsigned char stdTeskSetLowerCase(int character);
+STD32_API unsigned char STD32_CALL stdTeskSetUpperCase(int character);
+STD32_API unsigned char STD32_CALL stdTeskSetLowerCase(int character);
 
 /* ---- Bit-row runs ------------------------------------------------------------------------ */
 
@@ -306,7 +336,7 @@ unsigned char stdTeskSetLowerCase(int character);
  * its low 16 bits. runs must have room for 4 * byteCount + 1 words, and every run must be
  * shorter than 65536 pixels (rows of at most 8191 bytes). Returns the number of words, or 0 when
  * no pixel is set; word 0 is written in any case. */
-int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
+STD32_API int32_t STD32_CALL stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
 
 /* ---- Heap sort --------------------------------------------------------------------------- */
 
@@ -314,8 +344,8 @@ int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs);
  * when the first sorts after the second). A heap sort: no memory, no recursion, at most about
  * 2 * count * log2(count) comparisons; equal elements end in any order. count and size are
  * 32-bit on both targets (the positions in the array are computed at the pointer's width). */
-void stdQsort(void* base, int32_t count, int32_t size,
-              int (*compare)(const void* first, const void* second));
+STD32_API void STD32_CALL stdQsort(void* base, int32_t count, int32_t size,
+                                   int(STD32_CALL* compare)(const void* first, const void* second));
 
 /* ---- Protocol journal -------------------------------------------------------------------- */
 
@@ -339,21 +369,21 @@ typedef struct tagStdPrtEvent {
 enum { STD_PRT_TIMESTAMP = 4 };
 
 /* Raises the transaction depth and records the start (type 3): 1. */
-long stdPrtStartTransaction(const char* pszUser, const char* pszProcess);
+STD32_API long STD32_CALL stdPrtStartTransaction(const char* pszUser, const char* pszProcess);
 /* Records the end and lowers the depth: 1; 0, with no record, when no transaction is open. */
-long stdPrtEndTransaction(const char* pszUser, const char* pszProcess);
+STD32_API long STD32_CALL stdPrtEndTransaction(const char* pszUser, const char* pszProcess);
 /* Lowers the depth without a record: 1; 0 when no transaction is open. */
-long stdPrtRollback(void);
+STD32_API long STD32_CALL stdPrtRollback(void);
 
 /* 1 when a top-level window titled "PrtConsole" is held (found now or earlier), else 0. */
-long stdPrtStartConsole(void);
+STD32_API long STD32_CALL stdPrtStartConsole(void);
 /* Forgets the console window. */
-void stdPrtStopConsole(void);
+STD32_API void STD32_CALL stdPrtStopConsole(void);
 
 /* 1 when the journal file (relative to the home directory) can be opened for reading. */
-long stdPrtStartParsePrt(const char* name);
+STD32_API long STD32_CALL stdPrtStartParsePrt(const char* name);
 /* Records are not read back: always 0, and the event is left unchanged. */
-long stdPrtGetNextEvent(tagStdPrtEvent* event);
+STD32_API long STD32_CALL stdPrtGetNextEvent(tagStdPrtEvent* event);
 
 #ifdef __cplusplus
 } /* extern "C" */
@@ -365,11 +395,11 @@ long stdPrtGetNextEvent(tagStdPrtEvent* event);
  * single char* variable after the type selects that second form; pass texts as const char*. */
 
 /* Prints under the type described, found in the table or registered. */
-long stdPrt(tagStdPrtEvent* event, ...);
-long stdPrt(tagStdPrtEvent* event, char*& arguments);
+STD32_API long STD32_CALL stdPrt(tagStdPrtEvent* event, ...);
+STD32_API long STD32_CALL stdPrt(tagStdPrtEvent* event, char*& arguments);
 /* Prints under journal number 1 to 200; other numbers add an error-ring entry (code 1). */
-long stdSysPrt(long number, ...);
-long stdSysPrt(long number, char*& arguments);
+STD32_API long STD32_CALL stdSysPrt(long number, ...);
+STD32_API long STD32_CALL stdSysPrt(long number, char*& arguments);
 
 extern "C" {
 #endif
@@ -402,10 +432,10 @@ enum {
 
 /* Shows a message box with the buttons and icon of flags (other bits are dropped); returns
  * the answer code, OK when the box could not be shown. */
-int stdMessageBox(const char* text, const char* caption, int flags);
+STD32_API int STD32_CALL stdMessageBox(const char* text, const char* caption, int flags);
 /* Asks whether to continue (returns), break into the debugger (breakpoint, then returns) or
  * cancel (ends the process with exit code 0). */
-void stdAssert(const char* expression, const char* file, int line);
+STD32_API void STD32_CALL stdAssert(const char* expression, const char* file, int line);
 
 /* ---- Repeatable message box -------------------------------------------------------------- */
 
@@ -417,7 +447,8 @@ void stdAssert(const char* expression, const char* file, int line);
  * the value OR 0x100 silences the key too without being saved. Keys holding a line break or
  * "=", or beginning with "[", are remembered for the run but not saved. Returns the answer
  * code, or -1 when the dialog could not be shown. */
-int stdRptMessageBox(const char* text, const char* caption, int flags, const char* key);
+STD32_API int STD32_CALL stdRptMessageBox(const char* text, const char* caption, int flags,
+                                          const char* key);
 
 /* ---- Layout writer ----------------------------------------------------------------------- */
 
@@ -435,46 +466,50 @@ typedef struct StdLayoutRect {
  * Returns the rectangle's index in its layout, counted from 0, or: 7 null rectangle, 6 null
  * name, 1 name of 68 characters or more, 2 no memory. The codes share their range with the
  * indices. */
-int32_t stdLayoutWriteRect(const StdLayoutRect* rectangle, const char* name, int32_t page,
-                           int32_t kind, int32_t value);
+STD32_API int32_t STD32_CALL stdLayoutWriteRect(const StdLayoutRect* rectangle, const char* name,
+                                                int32_t page, int32_t kind, int32_t value);
 /* Writes all rectangles of the layout to the dump file stdGetDumpName(name) gives; the layout
  * stays in memory. 0 written; 6 no such layout; 5 no dump path (dumps off); 4 the file could
  * not be written (a line "Не могу отписать в <path>" then goes to the "layout_err" dump file).
  * A null name releases all layouts and returns 0. */
-int32_t stdLayoutFlush(const char* name);
+STD32_API int32_t STD32_CALL stdLayoutFlush(const char* name);
 /* Asks stdGetDumpName about the name (which records its switch in std32.ini) and returns 0;
  * no layout changes. */
-int32_t stdLayoutReset(const char* name);
+STD32_API int32_t STD32_CALL stdLayoutReset(const char* name);
 
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
 
-/* The layout the suite's programs were built against, checked for each target. 64-bit Windows
- * keeps int and long at 32 bits, so every integer of the interface keeps its size there; only
- * pointers grow, and with them tagStdPrtEvent (24 bytes: the 8-byte text pointer, the three
- * 32-bit fields, 4 bytes of padding). */
-#if defined(__cplusplus)
-#define STD32_LAYOUT_CHECK static_assert
-#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#define STD32_LAYOUT_CHECK _Static_assert
+/* The layout the suite's programs were built against, checked for each target by whatever each
+ * language standard offers: static_assert, _Static_assert, or an array type whose size is
+ * negative when the condition fails. 64-bit Windows keeps int and long at 32 bits, so every
+ * integer of the interface keeps its size there; only pointers grow, and with them
+ * tagStdPrtEvent (24 bytes: the 8-byte text pointer, the three 32-bit fields, 4 bytes of
+ * padding). */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
+#define STD32_LAYOUT_CHECK(condition, name) static_assert(condition, #name)
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define STD32_LAYOUT_CHECK(condition, name) _Static_assert(condition, #name)
+#else
+#define STD32_LAYOUT_CHECK(condition, name) typedef char name[(condition) ? 1 : -1]
 #endif
-#ifdef STD32_LAYOUT_CHECK
-STD32_LAYOUT_CHECK(sizeof(StdErrorInfo) == 268, "StdErrorInfo is 268 bytes");
-STD32_LAYOUT_CHECK(sizeof(StdLayoutRect) == 8, "StdLayoutRect is 8 bytes");
+
+STD32_LAYOUT_CHECK(sizeof(StdErrorInfo) == 268, std32_StdErrorInfo_is_268_bytes);
+STD32_LAYOUT_CHECK(sizeof(StdLayoutRect) == 8, std32_StdLayoutRect_is_8_bytes);
 #if defined(_WIN64)
 STD32_LAYOUT_CHECK(sizeof(void*) == 8 && sizeof(long) == 4 && sizeof(int) == 4,
-                   "64-bit Windows: 8-byte pointers, 4-byte int and long");
+                   std32_64_bit_windows_has_8_byte_pointers_and_4_byte_int_and_long);
 STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 24 && offsetof(tagStdPrtEvent, nFlags) == 8 &&
                        offsetof(tagStdPrtEvent, nReserved) == 16,
-                   "tagStdPrtEvent is 24 bytes on 64-bit Windows");
+                   std32_tagStdPrtEvent_is_24_bytes_on_64_bit_windows);
 #elif defined(_WIN32)
 STD32_LAYOUT_CHECK(sizeof(void*) == 4 && sizeof(long) == 4 && sizeof(int) == 4,
-                   "the interface is 32-bit");
-STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 16, "tagStdPrtEvent is 16 bytes");
+                   std32_the_interface_is_32_bit);
+STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 16, std32_tagStdPrtEvent_is_16_bytes);
 #endif
 #if defined(_WIN32)
-STD32_LAYOUT_CHECK(sizeof(StdUnicodeChar) == 2, "StdUnicodeChar is a 16-bit code unit");
+STD32_LAYOUT_CHECK(sizeof(StdUnicodeChar) == 2, std32_StdUnicodeChar_is_a_16_bit_code_unit);
 #endif
 #undef STD32_LAYOUT_CHECK
 #endif

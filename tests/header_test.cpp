@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 extern "C" int std32HeaderSizeOfErrorInfoInC(void);
 extern "C" int std32HeaderSizeOfEventInC(void);
 
@@ -13,6 +15,13 @@ TEST(PublicHeader, CompilesAsCWithTheSameRecordLayout) {
     // The event description grows with its text pointer on 64-bit targets.
     EXPECT_EQ(std32HeaderSizeOfEventInC(), static_cast<int>(sizeof(tagStdPrtEvent)));
     EXPECT_EQ(sizeof(tagStdPrtEvent), sizeof(void*) == 8 ? 24u : 16u);
+}
+
+TEST(PublicHeader, VersionIsTheProjectsInEveryForm) {
+    EXPECT_STREQ(STD32_VERSION_STRING, STD32_PROJECT_VERSION);
+    EXPECT_EQ(std::to_string(STD32_VERSION_MAJOR) + "." + std::to_string(STD32_VERSION_MINOR) +
+                  "." + std::to_string(STD32_VERSION_PATCH),
+              STD32_VERSION_STRING);
 }
 
 } // namespace

@@ -65,6 +65,7 @@ TEST_F(TracedIo, OpenOfAMissingFileReturnsMinusOneAndNamesThePath) {
     errno = 0;
     EXPECT_EQ(stdOpen(missing.c_str(), _O_RDONLY, 0), -1);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(stdGetErrno(), ENOENT);
     Traced traced = onlyLine();
     EXPECT_EQ(traced.text, "\nstdOpen('" + missing + "') failed");
     EXPECT_GT(traced.call, 0);
@@ -173,11 +174,13 @@ TEST_F(TracedIo, FailedRuntimeCallsWriteTheResultLineAndKeepErrno) {
     errno = 0;
     EXPECT_EQ(stdWrite(handle, "xyz", 3), -1);
     EXPECT_EQ(errno, EBADF);
+    EXPECT_EQ(stdGetErrno(), EBADF);
     EXPECT_EQ(onlyLine().text, "\nstdWrite(" + h + ", " + number("xyz") + ", 3)=>-1");
 
     errno = 0;
     EXPECT_EQ(stdSeek(handle, -10, SEEK_SET), -1);
     EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(stdGetErrno(), EINVAL);
     EXPECT_EQ(onlyLine().text, "\nstdSeek(" + h + ", -10, 0)=>-1");
 
     EXPECT_EQ(stdClose(handle), 0);

@@ -1,0 +1,47 @@
+# std32.dll, its two import libraries and its version resource. Included by the top
+# CMakeLists.txt in the Windows builds; the folders add their sources to the target.
+
+add_library(std32 SHARED ${STD32_DEF})
+add_library(std32::std32 ALIAS std32)
+target_link_libraries(std32 PRIVATE std32_neutral)
+target_compile_definitions(std32 PRIVATE STD32_BUILDING_LIBRARY)
+target_include_directories(std32 INTERFACE
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+set_target_properties(std32 PROPERTIES PREFIX "")
+# Self-contained: the C and C++ run-times are linked in, so only system DLLs are imported.
+target_link_options(std32 PRIVATE -static -static-libgcc -static-libstdc++)
+
+# The linker writes libstd32.dll.a for GNU links. std32.lib, for Microsoft's linker and
+# lld-link, is made from the same export list by llvm-dlltool: its members carry the mark that
+# a link under /SAFESEH (the x86 default) requires, and their names hold no build path, so the
+# file is the same from any build folder. The tests run the same options again.
+find_program(STD32_LLVM_DLLTOOL llvm-dlltool REQUIRED)
+set(STD32_IMPORT_LIBRARY_OPTIONS -m ${STD32_DLLTOOL_MACHINE} -d ${STD32_DEF} -D std32.dll)
+set(STD32_IMPORT_LIBRARY ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/std32.lib)
+add_custom_command(TARGET std32 POST_BUILD
+    COMMAND ${STD32_LLVM_DLLTOOL} ${STD32_IMPORT_LIBRARY_OPTIONS} -l ${STD32_IMPORT_LIBRARY}
+    COMMENT "Making std32.lib")
+
+# The version resource, numbered from project(); compiled by a command of its own, so that the
+# C++ options of the targets never reach windres.
+set(std32_version_rc ${PROJECT_BINARY_DIR}/version.rc)
+set(std32_version_object ${PROJECT_BINARY_DIR}/version.res.obj)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${std32_version_rc} @ONLY)
+add_custom_command(OUTPUT ${std32_version_object}
+    COMMAND ${CMAKE_RC_COMPILER} -O coff -i ${std32_version_rc} -o ${std32_version_object}
+    DEPENDS ${std32_version_rc}
+    COMMENT "Compiling the version resource")
+target_sources(std32 PRIVATE ${std32_version_object})
+
+# A Release DLL ships without its symbols: they move to std32.dll.debug beside it, which the
+# DLL names in its .gnu_debuglink section for debuggers to find.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(STD32_DEBUG_FILE $<TARGET_FILE:std32>.debug)
+    add_custom_command(TARGET std32 POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:std32>
+                $<TARGET_FILE_NAME:std32>.debug
+        COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:std32>.debug
+                $<TARGET_FILE_NAME:std32>
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:std32>
+        COMMENT "Moving the symbols of std32.dll to std32.dll.debug")
+endif()
