@@ -512,6 +512,5 @@ STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 16, std32_tagStdPrtEvent_is_16_byte
 STD32_LAYOUT_CHECK(sizeof(StdUnicodeChar) == 2, std32_StdUnicodeChar_is_a_16_bit_code_unit);
 #endif
 #undef STD32_LAYOUT_CHECK
-#endif
 
 #endif /* STD32_H */
