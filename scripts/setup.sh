@@ -2,13 +2,16 @@
 # As root it adds the i386 architecture, runs apt-get update once and installs; otherwise it
 # prints the one command to run and stops.
 
-std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev \
+std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
 
 std32_missing() {
-    for tool in cmake g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool wine Xvfb xauth; do
+    for tool in cmake g++ clang++ i686-w64-mingw32-g++-posix i686-w64-mingw32-dlltool wine Xvfb \
+        xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
+    # libFuzzer, which clang links from its run-time folder.
+    [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
         [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] && return 1
     return 0
