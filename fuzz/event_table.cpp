@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjzZtIw";
 
 // Every number inside a conversion (width, precision, argument position) fits the formatting
 // buffer, and none is taken from an argument.

@@ -68,9 +68,9 @@ int MakeParamTemplate(const char* text, char* out) {
 }
 
 bool writesThroughArgument(std::string_view format) {
-    // Flags, argument positions, width, precision and length modifiers, the run-time's I64
-    // included.
-    constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+    // Flags, argument positions, width, precision and length modifiers, the run-time's I64 and
+    // the C library's Z (an old name of z) included.
+    constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjzZtIw";
     for (std::size_t at = format.find('%'); at != std::string_view::npos;
          at = format.find('%', at)) {
         ++at;

@@ -38,6 +38,7 @@ TEST(ParamTemplate, ConversionsThatWriteThroughAnArgumentAreFound) {
     EXPECT_TRUE(std32::writesThroughArgument("\t%s\t%-08hn"));
     EXPECT_TRUE(std32::writesThroughArgument("\t%5$n"));
     EXPECT_TRUE(std32::writesThroughArgument("\t%I64n"));
+    EXPECT_TRUE(std32::writesThroughArgument("\t%Zn")) << "the C library's size_t modifier";
     EXPECT_FALSE(std32::writesThroughArgument("\t%s\t%i name"));
     EXPECT_FALSE(std32::writesThroughArgument("100%% n"));
     EXPECT_FALSE(std32::writesThroughArgument("\t%"));
