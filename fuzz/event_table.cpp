@@ -14,6 +14,7 @@
 
 namespace {
 
+// What may stand between "%" and the conversion's letter, as the library's %n guard reads it.
 constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjzZtIw";
 
 // Every number inside a conversion (width, precision, argument position) fits the formatting
@@ -39,9 +40,9 @@ bool hasBoundedConversions(std::string_view format) {
 }
 
 // Every argument points to the same text, followed by zeros so that a wide-text conversion
-// also finds its end.
+// also finds its end. The text is read-only: a conversion that writes through it stops the run.
 alignas(16) const char kArgument[64] = "argument";
-constexpr int kArgumentCount = 32;
+constexpr int kArgumentCount = 32; // as many as formatWithEnoughArguments passes
 
 bool format(const std::string& parameterTemplate, std::string* out, ...) {
     va_list arguments;
