@@ -2,11 +2,11 @@
 // no records are read back.
 #include "protocol/reader.h"
 
+#include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
 
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -34,9 +34,15 @@ void resetParseState() {
 
 extern "C" {
 
+// The path is made in a path buffer, not on the heap: a journal whose path does not fit cannot
+// be opened anyway, and without memory the answer is the same as with it.
 long stdPrtStartParsePrt(const char* name) {
-    std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");
-    if (!std32::os::canOpenForReading(path.c_str()))
+    char path[std32::kPathCapacity];
+    if (!(std32::BoundedText(path, sizeof path)
+          << stdGetHomeDirectory() << "\\" << (name ? name : ""))
+             .finish())
+        return 0;
+    if (!std32::os::canOpenForReading(path))
         return 0;
     std32::resetParseState();
     return 1;

@@ -1,28 +1,25 @@
-#include "allocation_failure.h"
+#include "allocation_counter.h"
 
 #include "core/allocation_seam.h"
 
 #include <cstdlib>
 #include <new>
 
-namespace fault {
-
 namespace {
 
-// The walk of the living FailingAllocation, or null while allocations are not counted.
-AllocationWalk* counting = nullptr;
-long allocations = 0;
-bool failed = false;
+struct Counter {
+    bool armed = false;
+    long failing = 0;
+    long allocations = 0;
+    bool failed = false;
+};
 
-// Every walk of a test has fewer allocations than this; more means the walk does not end.
-constexpr long kLongestWalk = 100000;
+Counter counter;
 
 bool thisAllocationFails() {
-    if (!counting)
+    if (!counter.armed || ++counter.allocations != counter.failing)
         return false;
-    if (++allocations != counting->failing())
-        return false;
-    failed = true;
+    counter.failed = true;
     return true;
 }
 
@@ -39,43 +36,37 @@ void* allocateOrThrow(std::size_t size) {
 
 } // namespace
 
-bool AllocationWalk::next() {
-    if (failing_ > 0 && !failed_)
-        return false;
-    if (++failing_ > kLongestWalk)
-        std::abort();
-    return true;
-}
+extern "C" {
 
-FailingAllocation::FailingAllocation(AllocationWalk& walk) : walk_(walk) {
-    allocations = 0;
-    failed = false;
-    counting = &walk;
+void stdFaultArm(long failing) {
+    counter = {true, failing, 0, false};
     std32::seam::failAllocation = thisAllocationFails;
 }
 
-FailingAllocation::~FailingAllocation() {
+long stdFaultDisarm(int* failed) {
     std32::seam::failAllocation = nullptr;
-    counting = nullptr;
-    walk_.allocations_ = allocations;
-    walk_.failed_ = failed;
+    counter.armed = false;
+    if (failed)
+        *failed = counter.failed;
+    return counter.allocations;
 }
 
-} // namespace fault
+} // extern "C"
 
-// The program's operator new and delete, so that the walk reaches the allocations of the
-// standard library's containers too. Aligned forms are left to the run-time.
+// Operator new and delete of the program (or of the DLL, which links its own C++ run-time), so
+// that the count reaches the allocations of the standard library's containers too. Aligned
+// forms are left to the run-time.
 void* operator new(std::size_t size) {
-    return fault::allocateOrThrow(size);
+    return allocateOrThrow(size);
 }
 void* operator new[](std::size_t size) {
-    return fault::allocateOrThrow(size);
+    return allocateOrThrow(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return fault::allocate(size);
+    return allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return fault::allocate(size);
+    return allocate(size);
 }
 void operator delete(void* block) noexcept {
     std::free(block);
