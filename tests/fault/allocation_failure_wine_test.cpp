@@ -3,6 +3,7 @@
 // end with the results the header gives and a library that still works, and no exception may
 // leave it (verbs_allocation.cpp).
 #include "files/tree_contents.h"
+#include "std32.h"
 #include "support/suite_folder.h"
 
 #include <windows.h>
@@ -53,6 +54,31 @@ TEST_F(AllocationFailureInTheDll, AnEventDescriptionIsRegisteredOnceThereIsMemor
 TEST_F(AllocationFailureInTheDll, CheckingAJournalForReadingNeedsNoMemory) {
     test::writeFile(suite_.program() + "\\tmp\\old.prt", "#00000\tEvn=002\t\tx\r\n");
     EXPECT_EQ(runsWithoutFault({"walk_parse", "tmp\\old.prt"}), 1);
+}
+
+// The dump switches live in std32.ini in the Windows directory, which every process of the
+// prefix shares: the test runs alone ("Serial").
+class SerialAllocationFailureInTheDll : public AllocationFailureInTheDll {
+  protected:
+    void SetUp() override {
+        AllocationFailureInTheDll::SetUp();
+        DeleteFileA(windowsIni().c_str());
+        for (const char* dumpSwitch : {"isDumpOn", "blocks", "layout_err"})
+            ASSERT_TRUE(stdSetProfileInt(3, "std32.ini", "Dump", dumpSwitch, 3));
+    }
+    void TearDown() override { DeleteFileA(windowsIni().c_str()); }
+
+    static std::string windowsIni() {
+        char folder[MAX_PATH] = {};
+        GetWindowsDirectoryA(folder, MAX_PATH);
+        return std::string(folder) + "\\std32.ini";
+    }
+};
+
+TEST_F(SerialAllocationFailureInTheDll, LayoutDumpsAreWrittenOrReportedWithoutMemory) {
+    std::string dumpName = suite_.root() + "\\page";
+    EXPECT_GT(runsWithoutFault({"setdump", dumpName, "walk_layout", "blocks"}), 3);
+    EXPECT_TRUE(test::fileExists(dumpName + ".blocks"));
 }
 
 } // namespace
