@@ -47,8 +47,9 @@ int32_t tableNumber(std::string_view field) {
     return number < 1 || number > EventTypeTable::kFixedEvnCount ? 0 : static_cast<int32_t>(number);
 }
 
-// Flags, argument positions, width, precision and length modifiers, the run-time's I64 included.
-constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjztIw";
+// Flags, argument positions, width, precision and length modifiers, the run-time's I64 and the C
+// library's Z (an old name of z) included.
+constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjzZtIw";
 constexpr unsigned long kWidestField = kFormatBufferSize - 1;
 
 // True when the modifiers of one conversion take a width or precision from an argument, or

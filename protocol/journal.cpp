@@ -150,9 +150,11 @@ long printTransaction(const char* phase, const char* user, const char* process) 
 int setUpJournal(const char* profilePath) {
     int wentHome = stdGoToHomeDirectory();
     closeStartupStream();
-    startupStream = os::openKeepingName(programJournalPath().c_str());
     journal.reset();
+    // The path is made inside the guard as well: without memory for it there is no start-up
+    // stream, and nothing leaves StdLoad.
     try {
+        startupStream = os::openKeepingName(programJournalPath().c_str());
         journal = std::make_unique<PrtJournal>(journalPathSetting("EvnTablePath"), profilePath);
         journal->LoadEventTypes();
     } catch (const std::bad_alloc&) {

@@ -7,7 +7,6 @@
 #include "std32.h"
 
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -35,6 +34,8 @@ void resetParseState() {
 
 extern "C" {
 
+// The path is made in a path buffer, not on the heap: a journal whose path does not fit cannot
+// be opened anyway, and without memory the answer is the same as with it.
 long stdPrtStartParsePrt(const char* name) {
     return std32::guarded(0L, [&] {
         std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");

@@ -2,15 +2,17 @@
 # As root it adds the i386 architecture, runs apt-get update once and installs; otherwise it
 # prints the one command to run and stops.
 
-std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang lld llvm \
-g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
+std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
+lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth"
 
 std32_missing() {
-    for tool in cmake g++ clang lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
+    for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
+    # libFuzzer, which clang links from its run-time folder.
+    [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
         [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] &&
         [ -x /usr/lib/wine/wine64 ] && return 1

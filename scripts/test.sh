@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds every build and runs every test: natively (also under AddressSanitizer and
-# UndefinedBehaviorSanitizer), then the win32 and the win64 build under Wine, and compares the
-# files that the two DLLs wrote in the same scenario. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, and the fuzz targets briefly), then the win32 and the win64 build
+# under Wine, and compares the files that the two DLLs wrote in the same scenario. Exits non-zero
+# on any failure.
 set -u
 std32_root=$(cd "$(dirname "$0")/.." && pwd)
 . "$std32_root/scripts/setup.sh"
@@ -13,7 +14,9 @@ run_tests() {
     (cd "$1" && ctest --output-on-failure -j "$(std32_jobs)" --timeout 300) || failed=1
 }
 
-for config in "native -DCMAKE_BUILD_TYPE=Debug" "native-asan -DCMAKE_BUILD_TYPE=Debug -DSTD32_SANITIZE=ON"; do
+# The fuzz build's tests replay every fuzz target's seeds and regressions and fuzz each briefly.
+for config in "native -DCMAKE_BUILD_TYPE=Debug" "native-asan -DCMAKE_BUILD_TYPE=Debug -DSTD32_SANITIZE=ON" \
+    "fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTD32_FUZZ=ON"; do
     set -- $config
     folder="$build/$1"
     shift

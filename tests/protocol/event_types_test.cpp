@@ -41,7 +41,7 @@ TEST(ParamTemplate, KeepsOnlyTheConversionsEachLedByATab) {
 // formatting buffer.
 TEST(ParamTemplate, ConversionsRefusedFromTheTableFileAreFound) {
     const char* const refused[] = {
-        "\t%n",      "\t%s\t%-08hn", "\t%5$n",         "\t%I64n",        "\t%*s",
+        "\t%n",      "\t%s\t%-08hn", "\t%5$n",         "\t%I64n",        "\t%Zn",        "\t%*s",
         "\t%.*s",    "\t%-*d",       "\t%.3000000d",   "\t%2147483647s", "\t%999999999s",
         "\t%65536s", "\t%.65536s",   "\t%4294967297s", "\t%99999",
     };

@@ -1,0 +1,85 @@
+// The answers file written and read back: every key that the save rule accepts reads back
+// with the value saved under it. The profile writer that saves the answers is the platform's,
+// so it is modelled here as the issue reports it behaves: blanks and TABs around a key are
+// dropped, and a key that matches a saved one but for letter case overwrites that one's value,
+// keeping its line. The file is read back as the run-time's text mode reads it: lines end at
+// a line feed, and the text ends at the first byte 0x1A.
+#include "dialogs/answers_file.h"
+#include "fuzz_check.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace answers = std32::answers;
+
+namespace {
+
+struct Line {
+    std::string key;
+    std::int32_t value;
+};
+
+std::string withoutBlanksAround(const std::string& key) {
+    std::size_t first = key.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return key.substr(first, key.find_last_not_of(" \t") - first + 1);
+}
+
+bool equalButForCase(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void writeAnswer(std::vector<Line>& section, const std::string& key, std::int32_t value) {
+    std::string written = withoutBlanksAround(key);
+    for (Line& line : section) {
+        if (equalButForCase(line.key, written)) {
+            line.value = value;
+            return;
+        }
+    }
+    section.push_back({written, value});
+}
+
+std::string textModeRead(const std::vector<Line>& section) {
+    std::string text = "[Dialog Rpt]\n";
+    for (const Line& line : section)
+        text += line.key + "=" + std::to_string(line.value) + "\n";
+    return text.substr(0, text.find('\x1A'));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    answers::AnswerMap saved;
+    std::vector<Line> section;
+    while (input.remaining_bytes() > 0) {
+        // A key is a C string.
+        std::string key = input.ConsumeRandomLengthString(1100).c_str();
+        std::int32_t value = answers::kTickedMarker | input.ConsumeIntegralInRange(1, 7);
+        if (!answers::fitsOnOneLine(key))
+            continue;
+        writeAnswer(section, key, value);
+        saved[key] = value;
+    }
+    answers::AnswerMap read;
+    answers::readAnswers(textModeRead(section), read);
+    for (const auto& [key, value] : saved) {
+        auto found = read.find(key);
+        fuzz::require(found != read.end(), "a saved key is not read back");
+        fuzz::require(found->second == value, "a saved key reads back another value");
+    }
+    return 0;
+}
