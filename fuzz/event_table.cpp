@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std32::PrtEventType& row = table.row(number);
         if (row.strTemplate.empty())
             continue;
-        fuzz::require(!std32::writesThroughArgument(row.strTemplate), "a row writes through %n");
+        fuzz::require(!std32::refusedTableFormat(row.strTemplate),
+                      "a row holds a conversion refused from the table file");
         fuzz::require(hasBoundedConversions(row.strTemplate),
                       "a row has a width or precision beyond the formatting buffer, or a *");
         // Argument positions ("%9$s") are the C library's own extension; the run-time the

@@ -2,7 +2,7 @@
 // no records are read back.
 #include "protocol/reader.h"
 
-#include "core/guard.h"
+#include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
 
@@ -37,13 +37,15 @@ extern "C" {
 // The path is made in a path buffer, not on the heap: a journal whose path does not fit cannot
 // be opened anyway, and without memory the answer is the same as with it.
 long stdPrtStartParsePrt(const char* name) {
-    return std32::guarded(0L, [&] {
-        std::string path = std::string(stdGetHomeDirectory()) + "\\" + (name ? name : "");
-        if (!std32::os::canOpenForReading(path.c_str()))
-            return 0L;
-        std32::resetParseState();
-        return 1L;
-    });
+    char path[std32::kPathCapacity];
+    if (!(std32::BoundedText(path, sizeof path)
+          << stdGetHomeDirectory() << "\\" << (name ? name : ""))
+             .finish())
+        return 0;
+    if (!std32::os::canOpenForReading(path))
+        return 0;
+    std32::resetParseState();
+    return 1;
 }
 
 // The event record is left as it is: there is no further event.

@@ -108,8 +108,9 @@ const host::Verb walkFind("walk_find", 2, [](const Args& args) {
 // A caller's new event description is registered by its first record, or by a later one when
 // there was no memory for it.
 const host::Verb walkRegister("walk_register", 0, [](const Args&) {
+    // Under the GCC name, which both Windows builds export alike.
     auto record =
-        HOST_OVERLOAD(long (*)(tagStdPrtEvent*, ...), stdPrt, "?stdPrt@@YAJPAUtagStdPrtEvent@@ZZ");
+        HOST_OVERLOAD(long (*)(tagStdPrtEvent*, ...), stdPrt, "_Z6stdPrtP14tagStdPrtEventz");
     HOST_EXPORT(StdLoad)();
     tagStdPrtEvent event{};
     walk(
