@@ -235,7 +235,8 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
     if (record.stamped)
         input.lastTime = record.time.key();
     splitFields(record.parameters, fields_);
-    const Owner* owner = ownerOf(input, record);
+    // Transactions are followed only for the filters that ask for their owner.
+    const Owner* owner = options_.user || options_.machine ? ownerOf(input, record) : nullptr;
     if (!options_.events.empty() && options_.events.count(record.event) == 0)
         return;
     if ((options_.since && (input.lastTime == kNoTime || input.lastTime < *options_.since)) ||

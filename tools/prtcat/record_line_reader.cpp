@@ -7,6 +7,9 @@ namespace prtcat {
 
 namespace {
 
+// "hh:mm:ss dd.mm.yyyy"
+constexpr std::size_t kTimestampLength = 19;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -91,11 +94,16 @@ bool parseRecordLine(std::string_view line, RecordLine& record) {
         return false;
     if (!readNumber(line, at, record.event) || record.event < 1 || !readSeparator(line, at, '\t'))
         return false;
-    std::size_t stampEnd = std::min(line.find('\t', at), line.size());
-    record.stamped = stampEnd > at;
-    if (record.stamped && (!startsWith(line, at, "ST=") ||
-                           !parseTimestamp(line.substr(at + 3, stampEnd - at - 3), record.time)))
-        return false;
+    record.stamped = at < line.size() && line[at] != '\t';
+    std::size_t stampEnd = at;
+    if (record.stamped) {
+        // "ST=" and a time stamp, which has a fixed length: the field's end needs no search.
+        stampEnd = at + 3 + kTimestampLength;
+        if (!startsWith(line, at, "ST=") || stampEnd > line.size() ||
+            (stampEnd < line.size() && line[stampEnd] != '\t') ||
+            !parseTimestamp(line.substr(at + 3, kTimestampLength), record.time))
+            return false;
+    }
     record.parameters = line.substr(stampEnd);
     return true;
 }
