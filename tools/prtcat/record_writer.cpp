@@ -32,6 +32,15 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
+// 10 to the power of the index, up to the largest that 64 bits hold.
+constexpr auto kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
 char* putTwoDigits(char* at, unsigned value) {
     std::memcpy(at, kDigitPairs.digits + 2 * value, 2);
     return at + 2;
@@ -42,24 +51,31 @@ char* append(char* at, std::string_view bytes) {
     return at + bytes.size();
 }
 
-// By hand rather than std::to_chars, which the run-time library does not inline: its call cost
-// more than the digits of the short numbers written here.
-char* appendNumber(char* at, int64_t value) {
-    if (value < 0)
-        *at++ = '-';
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-    int count = 1;
-    for (uint64_t bound = 10; count < 20 && magnitude >= bound; bound *= 10)
-        ++count;
+// The count digits of the magnitude, at at, two a division.
+template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude, int count) {
     char* end = at + count;
-    char* digit = end;
-    for (; magnitude >= 100; magnitude /= 100)
+    for (char* digit = end; magnitude >= 100; magnitude /= 100)
         putTwoDigits(digit -= 2, static_cast<unsigned>(magnitude % 100));
     if (magnitude >= 10)
         putTwoDigits(at, static_cast<unsigned>(magnitude));
     else
         *at = static_cast<char>('0' + magnitude);
     return end;
+}
+
+// By hand rather than std::to_chars, which the run-time library does not inline, and in 32
+// bits where the number fits, as division by a constant is cheaper there: the numbers of a
+// record took an eighth of the whole time with to_chars.
+char* appendNumber(char* at, int64_t value) {
+    if (value < 0)
+        *at++ = '-';
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
+    int count = 1;
+    while (count < 20 && magnitude >= kPowersOfTen[count])
+        ++count;
+    if (magnitude <= UINT32_MAX)
+        return putDigits(at, static_cast<uint32_t>(magnitude), count);
+    return putDigits(at, magnitude, count);
 }
 
 std::string hexEscape(const char* lead, unsigned char byte) {
