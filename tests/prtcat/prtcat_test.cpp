@@ -238,6 +238,26 @@ TEST_F(Prtcat, FiltersKeepTheRecordsAskedForAndEveryBadLine) {
     }
 }
 
+// Rolled-back transactions leave start records without an end: more of them than prtcat
+// keeps must not take the owner of a record from the innermost transaction.
+TEST_F(Prtcat, TheInnermostOpenTransactionOwnsARecordAfterManyRolledBackOnes) {
+    std::vector<std::string> lines = {
+        record(0, 3, "08:00:00 02.02.2003", {"Начало", "SRV01", "x", "oper1"})};
+    const int rolledBack = 2000;
+    for (int sequence = 1; sequence <= rolledBack; ++sequence)
+        lines.push_back(record(sequence, 3, "", {"Начало", "SRV02", "x", "oper2"}));
+    lines.push_back(record(2001, 3, "", {"Начало", "SRV03", "x", "oper3"}));
+    lines.push_back(record(2002, 2, "", {"inside oper3"}));
+    lines.push_back(record(2003, 3, "", {"Завершение", "SRV03", "x", "oper3"}));
+    lines.push_back(record(2004, 2, "", {"inside oper2 again"}));
+    writeFile(path("scan.prt"), journal(lines));
+
+    Outcome third = run({"--format", "tsv", "--user", "oper3", path("scan.prt")});
+    EXPECT_EQ(sequences(third.out), (std::vector<std::string>{"2001", "2002", "2003"}));
+    Outcome second = run({"--format", "tsv", "--user", "oper2", "--event", "2", path("scan.prt")});
+    EXPECT_EQ(sequences(second.out), (std::vector<std::string>{"2004"}));
+}
+
 TEST_F(Prtcat, MergesJournalsInTimeOrderEachRecordKeepingItsFile) {
     writeFile(path("a.prt"), journal({record(0, 15, "09:00:00 01.02.2003", {"a0"}),
                                       record(1, 2, "", {"a1 after a0"}),

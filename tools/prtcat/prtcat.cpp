@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -23,6 +24,10 @@ constexpr auto kFollowInterval = std::chrono::milliseconds(200);
 // The transaction records: type 3, fields "Начало" or "Завершение", machine, process, user.
 constexpr int32_t kTransactionEvent = 3;
 constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
+// A start record whose transaction was rolled back has no end record, so a long journal can
+// hold any number of open transactions; beyond this many, the oldest are forgotten and memory
+// stays flat.
+constexpr std::size_t kMostOpenTransactions = 1024;
 
 struct Owner {
     std::string machine;
@@ -49,7 +54,7 @@ struct Input {
     // none of their own.
     int64_t lastTime = kNoTime;
     // The open transactions, innermost last.
-    std::vector<Owner> transactions;
+    std::deque<Owner> transactions;
 };
 
 struct Counts {
@@ -230,7 +235,8 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
     if (record.stamped)
         input.lastTime = record.time.key();
     splitFields(record.parameters, fields_);
-    const Owner* owner = ownerOf(input, record);
+    // Transactions are followed only for the filters that ask for their owner.
+    const Owner* owner = options_.user || options_.machine ? ownerOf(input, record) : nullptr;
     if (!options_.events.empty() && options_.events.count(record.event) == 0)
         return;
     if ((options_.since && (input.lastTime == kNoTime || input.lastTime < *options_.since)) ||
@@ -262,9 +268,11 @@ const Owner* Journals::ownerOf(Input& input, const RecordLine& record) {
     if (record.event != kTransactionEvent || fields_.size() < 4)
         return input.transactions.empty() ? nullptr : &input.transactions.back();
     named_ = {std::string(fields_[1]), std::string(fields_[3])};
-    if (fields_[0] == startWord_)
+    if (fields_[0] == startWord_) {
         input.transactions.push_back(named_);
-    else if (fields_[0] == endWord_ && !input.transactions.empty())
+        if (input.transactions.size() > kMostOpenTransactions)
+            input.transactions.pop_front();
+    } else if (fields_[0] == endWord_ && !input.transactions.empty())
         input.transactions.pop_back();
     return &named_;
 }

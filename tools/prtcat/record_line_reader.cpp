@@ -7,6 +7,9 @@ namespace prtcat {
 
 namespace {
 
+// "hh:mm:ss dd.mm.yyyy"
+constexpr std::size_t kTimestampLength = 19;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -52,7 +55,8 @@ bool readNumber(std::string_view text, std::size_t& at, int32_t& value) {
 }
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-    return text.substr(at, prefix.size()) == prefix;
+    return text.size() - at >= prefix.size() &&
+           std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
 }
 
 } // namespace
@@ -63,41 +67,44 @@ int64_t Timestamp::key() const {
 
 bool parseTimestamp(std::string_view text, Timestamp& time) {
     std::size_t at = 0;
-    Timestamp read;
-    bool wellFormed = readDigits(text, at, 2, read.hour) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, read.minute) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, read.second) && readSeparator(text, at, ' ') &&
-                      readDigits(text, at, 2, read.day) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 2, read.month) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 4, read.year) && at == text.size();
+    int hour = 0, minute = 0, second = 0, day = 0, month = 0, year = 0;
+    bool wellFormed = readDigits(text, at, 2, hour) && readSeparator(text, at, ':') &&
+                      readDigits(text, at, 2, minute) && readSeparator(text, at, ':') &&
+                      readDigits(text, at, 2, second) && readSeparator(text, at, ' ') &&
+                      readDigits(text, at, 2, day) && readSeparator(text, at, '.') &&
+                      readDigits(text, at, 2, month) && readSeparator(text, at, '.') &&
+                      readDigits(text, at, 4, year) && at == text.size();
     // A leap second is a second the run-time's local time can give.
-    if (!wellFormed || read.hour > 23 || read.minute > 59 || read.second > 60 || read.day < 1 ||
-        read.day > 31 || read.month < 1 || read.month > 12)
+    if (!wellFormed || hour > 23 || minute > 59 || second > 60 || day < 1 || day > 31 ||
+        month < 1 || month > 12)
         return false;
-    time = read;
+    time = {year, month, day, hour, minute, second};
     return true;
 }
 
+// The record is filled in as the line is read rather than copied at the end: copying a
+// structure just written field by field stalls the processor on every line.
 bool parseRecordLine(std::string_view line, RecordLine& record) {
     std::size_t at = 0;
-    RecordLine read;
-    if (!readSeparator(line, at, '#') || !readNumber(line, at, read.sequence) ||
+    if (!readSeparator(line, at, '#') || !readNumber(line, at, record.sequence) ||
         !readSeparator(line, at, '\t') || !startsWith(line, at, "Evn="))
         return false;
     at += 4;
     if (line.size() > at && line[at] == '-')
         return false;
-    if (!readNumber(line, at, read.event) || read.event < 1 || !readSeparator(line, at, '\t'))
+    if (!readNumber(line, at, record.event) || record.event < 1 || !readSeparator(line, at, '\t'))
         return false;
-    std::size_t stampEnd = std::min(line.find('\t', at), line.size());
-    if (stampEnd > at) {
-        if (!startsWith(line, at, "ST=") ||
-            !parseTimestamp(line.substr(at + 3, stampEnd - at - 3), read.time))
+    record.stamped = at < line.size() && line[at] != '\t';
+    std::size_t stampEnd = at;
+    if (record.stamped) {
+        // "ST=" and a time stamp, which has a fixed length: the field's end needs no search.
+        stampEnd = at + 3 + kTimestampLength;
+        if (!startsWith(line, at, "ST=") || stampEnd > line.size() ||
+            (stampEnd < line.size() && line[stampEnd] != '\t') ||
+            !parseTimestamp(line.substr(at + 3, kTimestampLength), record.time))
             return false;
-        read.stamped = true;
     }
-    read.parameters = line.substr(stampEnd);
-    record = read;
+    record.parameters = line.substr(stampEnd);
     return true;
 }
 
@@ -105,12 +112,13 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
     fields.clear();
     if (parameters.empty())
         return;
-    // Every field is led by a TAB: the first one is at position 0.
+    // Every field is led by a TAB: the first one is at position 0. The fields are made in
+    // place: a string_view made first and then copied in is a stall on each field.
     std::size_t start = 1;
     for (std::size_t tab; (tab = parameters.find('\t', start)) != std::string_view::npos;
          start = tab + 1)
-        fields.push_back(parameters.substr(start, tab - start));
-    fields.push_back(parameters.substr(start));
+        fields.emplace_back(parameters.data() + start, tab - start);
+    fields.emplace_back(parameters.data() + start, parameters.size() - start);
 }
 
 // Twice the longest line: a whole line always fits after what came before it is moved out.

@@ -37,7 +37,7 @@ struct RecordLine {
 
 // Takes one line (without its line end) apart: "#" sequence, TAB, "Evn=" number, TAB, the
 // stamp field (empty or "ST=" and a time stamp), then TAB-led fields. False for a line that
-// is not a record.
+// is not a record, which leaves the record in no particular state.
 bool parseRecordLine(std::string_view line, RecordLine& record);
 
 // The fields of a parameter part, in order; none for an empty part.

@@ -15,12 +15,67 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // copied as a whole 8-byte unit.
 constexpr std::size_t kLongestPiece = 6;
 constexpr std::size_t kCopySlack = 8;
+// More than a record or a line that is not one takes besides its file name, message and
+// fields: the JSON member names, the numbers, the time, and the copy slack.
+constexpr std::size_t kFrameSize = 256;
 
-// Two decimal digits; four for the year.
-char* putDigits(char* at, int value, int count) {
-    for (int i = count - 1; i >= 0; --i, value /= 10)
-        at[i] = static_cast<char>('0' + value % 10);
-    return at + count;
+// "00" to "99", so that numbers are written two digits a division: the numbers and times of
+// a record took a fifth of the whole time when written one digit at a time.
+struct DigitPairs {
+    char digits[200];
+    constexpr DigitPairs() : digits() {
+        for (int i = 0; i < 100; ++i) {
+            digits[2 * i] = static_cast<char>('0' + i / 10);
+            digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// 10 to the power of the index, up to the largest that 64 bits hold.
+constexpr auto kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+char* putTwoDigits(char* at, unsigned value) {
+    std::memcpy(at, kDigitPairs.digits + 2 * value, 2);
+    return at + 2;
+}
+
+char* append(char* at, std::string_view bytes) {
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
+}
+
+// The count digits of the magnitude, at at, two a division.
+template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude, int count) {
+    char* end = at + count;
+    for (char* digit = end; magnitude >= 100; magnitude /= 100)
+        putTwoDigits(digit -= 2, static_cast<unsigned>(magnitude % 100));
+    if (magnitude >= 10)
+        putTwoDigits(at, static_cast<unsigned>(magnitude));
+    else
+        *at = static_cast<char>('0' + magnitude);
+    return end;
+}
+
+// By hand rather than std::to_chars, which the run-time library does not inline, and in 32
+// bits where the number fits, as division by a constant is cheaper there: the numbers of a
+// record took an eighth of the whole time with to_chars.
+char* appendNumber(char* at, int64_t value) {
+    if (value < 0)
+        *at++ = '-';
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
+    int count = 1;
+    while (count < 20 && magnitude >= kPowersOfTen[count])
+        ++count;
+    if (magnitude <= UINT32_MAX)
+        return putDigits(at, static_cast<uint32_t>(magnitude), count);
+    return putDigits(at, magnitude, count);
 }
 
 std::string hexEscape(const char* lead, unsigned char byte) {
@@ -120,57 +175,57 @@ std::string RecordWriter::shownFileName(std::string_view name) const {
 void RecordWriter::record(std::string_view shownFile, int64_t line, const RecordLine& record,
                           const EventMessages& messages,
                           const std::vector<std::string_view>& fields) {
-    convertFields(fields);
-    if (format_ == Format::text) {
-        if (showFileName_)
-            put(shownFile), put(": ");
-        putTime(record);
-        put("  ");
-        if (record.event < 100)
-            put(record.event < 10 ? "00" : "0");
-        putNumber(record.event);
-        put("  ");
-        putMessage(record.event, messages);
-        endLine();
-        return;
-    }
-    if (format_ == Format::jsonl) {
-        put("{\"file\":"), put(shownFile), put(",\"line\":"), putNumber(line);
-        put(",\"sequence\":"), putNumber(record.sequence);
-        put(",\"event\":"), putNumber(record.event), put(",\"time\":"), putTime(record);
-        put(",\"message\":"), putMessage(record.event, messages), put(",\"fields\":[");
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                put(",");
-            putField(i);
-        }
-        put("]}");
-        endLine();
-        return;
-    }
-    put(shownFile), putSeparator(), putNumber(line), putSeparator(), putNumber(record.sequence);
-    putSeparator(), putNumber(record.event), putSeparator(), putTime(record), putSeparator();
-    putMessage(record.event, messages);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        putSeparator(), putField(i);
-    endLine();
+    const ConvertedLiterals* literals = literalsOf(record.event, messages);
+    // Each field byte is converted into the message and copied into the fields column; the
+    // field's TAB in the message, its separator and quotes take no more than that either.
+    std::size_t most = kFrameSize + shownFile.size() + (literals ? literals->length : 0);
+    for (std::string_view field : fields)
+        most += 2 * kLongestPiece * (field.size() + 1);
+    char* start = reserve(most);
+    used_ += putRecord(start, shownFile, line, record, literals, fields) - start;
 }
 
-void RecordWriter::convertFields(const std::vector<std::string_view>& fields) {
-    std::size_t total = kCopySlack;
-    for (std::string_view field : fields)
-        total += field.size() * kLongestPiece;
-    if (converted_.size() < total)
-        converted_.resize(total);
-    convertedFields_.clear();
-    char* out = converted_.data();
-    for (std::string_view field : fields) {
-        char* end = convert(field, textPieces_, out);
-        convertedFields_.push_back({static_cast<std::size_t>(out - converted_.data()),
-                                    static_cast<std::size_t>(end - out),
-                                    format_ == Format::csv && needsCsvQuotes(field)});
-        out = end;
+char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line,
+                              const RecordLine& record, const ConvertedLiterals* literals,
+                              const std::vector<std::string_view>& fields) {
+    if (format_ == Format::text) {
+        if (showFileName_)
+            at = append(append(at, shownFile), ": ");
+        at = append(putTime(at, record), "  ");
+        if (record.event < 100)
+            at = append(at, record.event < 10 ? "00" : "0");
+        at = append(appendNumber(at, record.event), "  ");
+        return append(putMessage(at, literals, fields), "\n");
     }
+    if (format_ == Format::jsonl) {
+        at = append(append(append(at, "{\"file\":"), shownFile), ",\"line\":");
+        at = append(appendNumber(at, line), ",\"sequence\":");
+        at = append(appendNumber(at, record.sequence), ",\"event\":");
+        at = append(appendNumber(at, record.event), ",\"time\":");
+        at = append(putTime(at, record), ",\"message\":\"");
+        at = append(putMessage(at, literals, fields), "\",\"fields\":[");
+        return append(putFieldsColumn(at, fields), "]}\n");
+    }
+    char separator = separatorOf(format_);
+    at = append(at, shownFile);
+    *at++ = separator;
+    at = appendNumber(at, line);
+    *at++ = separator;
+    at = appendNumber(at, record.sequence);
+    *at++ = separator;
+    at = appendNumber(at, record.event);
+    *at++ = separator;
+    at = putTime(at, record);
+    *at++ = separator;
+    bool quoted = literals && literals->needsQuotes;
+    for (std::size_t i = 0; format_ == Format::csv && i < fields.size(); ++i)
+        quoted |= needsCsvQuotes(fields[i]);
+    if (quoted)
+        *at++ = '"';
+    at = putMessage(at, literals, fields);
+    if (quoted)
+        *at++ = '"';
+    return append(putFieldsColumn(at, fields), format_ == Format::csv ? "\r\n" : "\n");
 }
 
 // Converted once per type: the texts between the conversions in the output's form.
@@ -186,8 +241,9 @@ const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
         auto converted = std::make_unique<ConvertedLiterals>();
         for (const std::string& part : *parts) {
             std::vector<char> bytes(part.size() * kLongestPiece + kCopySlack);
-            char* end = convert(part, textPieces_, bytes.data());
+            char* end = convert(part, bytes.data());
             converted->parts.emplace_back(bytes.data(), end - bytes.data());
+            converted->length += converted->parts.back().size();
             converted->needsQuotes |= format_ == Format::csv && needsCsvQuotes(part);
         }
         literals_[index] = std::move(converted);
@@ -195,170 +251,157 @@ const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
     return literals_[index].get();
 }
 
-void RecordWriter::putField(std::size_t index) {
-    const ConvertedField& field = convertedFields_[index];
-    bool quoted = format_ == Format::jsonl || field.needsQuotes;
-    if (quoted)
-        put("\"");
-    put(std::string_view(converted_.data() + field.start, field.length));
-    if (quoted)
-        put("\"");
-}
-
-// As EventMessages::render, from the converted literals and fields.
-void RecordWriter::putMessage(int32_t event, const EventMessages& messages) {
-    const ConvertedLiterals* literals = literalsOf(event, messages);
-    std::size_t fieldCount = convertedFields_.size();
-    bool quoted = format_ == Format::jsonl || (literals && literals->needsQuotes);
-    for (const ConvertedField& field : convertedFields_)
-        quoted |= field.needsQuotes;
-    if (quoted)
-        put("\"");
+// As EventMessages::render: each field is converted into its place in the message, and kept
+// there for the fields column.
+char* RecordWriter::putMessage(char* at, const ConvertedLiterals* literals,
+                               const std::vector<std::string_view>& fields) {
+    convertedFields_.clear();
+    auto putField = [this, &at](std::string_view field) {
+        char* start = at;
+        at = convert(field, at);
+        convertedFields_.emplace_back(start, at - start);
+    };
     std::size_t used = 0;
     if (literals) {
         std::size_t conversions = literals->parts.size() - 1;
         for (std::size_t i = 0; i < conversions; ++i) {
-            put(literals->parts[i]);
-            if (i < fieldCount)
-                put(std::string_view(converted_.data() + convertedFields_[i].start,
-                                     convertedFields_[i].length));
+            at = append(at, literals->parts[i]);
+            if (i < fields.size())
+                putField(fields[i]);
         }
-        put(literals->parts.back());
-        used = std::min(conversions, fieldCount);
+        at = append(at, literals->parts.back());
+        used = std::min(conversions, fields.size());
     }
     const Piece& tab = textPieces_['\t'];
-    for (std::size_t i = used; i < fieldCount; ++i) {
+    for (std::size_t i = used; i < fields.size(); ++i) {
         if (literals || i > used)
-            put(std::string_view(tab.bytes, tab.length));
-        put(std::string_view(converted_.data() + convertedFields_[i].start,
-                             convertedFields_[i].length));
+            at = append(at, std::string_view(tab.bytes, tab.length));
+        putField(fields[i]);
     }
-    if (quoted)
-        put("\"");
+    return at;
+}
+
+// The fields as putMessage converted them: each after a separator in tsv and csv, as a JSON
+// array's strings in jsonl.
+char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (format_ != Format::jsonl)
+            *at++ = separatorOf(format_);
+        else if (i > 0)
+            *at++ = ',';
+        bool quoted =
+            format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(fields[i]));
+        if (quoted)
+            *at++ = '"';
+        at = append(at, convertedFields_[i]);
+        if (quoted)
+            *at++ = '"';
+    }
+    return at;
 }
 
 void RecordWriter::notRecord(std::string_view shownFile, int64_t line, std::string_view raw) {
+    char* start = reserve(kFrameSize + shownFile.size() + kLongestPiece * raw.size());
+    used_ += putNotRecord(start, shownFile, line, raw) - start;
+}
+
+char* RecordWriter::putNotRecord(char* at, std::string_view shownFile, int64_t line,
+                                 std::string_view raw) {
     if (format_ == Format::text) {
         if (showFileName_)
-            put(shownFile), put(": ");
-        put("line "), putNumber(line), put(": not a record: ");
-        putConverted(raw, textPieces_);
-    } else if (format_ == Format::jsonl) {
-        put("{\"file\":"), put(shownFile), put(",\"line\":"), putNumber(line);
-        put(",\"raw\":"), putValue(raw), put("}");
-    } else {
-        // Sequence, event and time stay empty, which no record has; the message column holds
-        // the line.
-        put(shownFile), putSeparator(), putNumber(line);
-        putSeparator(), putSeparator(), putSeparator(), putSeparator(), putValue(raw);
+            at = append(append(at, shownFile), ": ");
+        at = append(appendNumber(append(at, "line "), line), ": not a record: ");
+        return append(convert(raw, at), "\n");
     }
-    endLine();
+    if (format_ == Format::jsonl) {
+        at = append(append(append(at, "{\"file\":"), shownFile), ",\"line\":");
+        at = append(appendNumber(at, line), ",\"raw\":");
+        return append(putValue(at, raw), "}\n");
+    }
+    // Sequence, event and time stay empty, which no record has; the message column holds the
+    // line.
+    char separator = separatorOf(format_);
+    at = append(at, shownFile);
+    *at++ = separator;
+    at = appendNumber(at, line);
+    for (int column = 0; column < 4; ++column)
+        *at++ = separator;
+    return append(putValue(at, raw), format_ == Format::csv ? "\r\n" : "\n");
 }
 
 void RecordWriter::plain(std::string_view text) {
-    put(text);
+    char* start = reserve(text.size());
+    used_ += append(start, text) - start;
 }
 
 void RecordWriter::flush() {
-    if (used_ > 0)
-        std::fwrite(buffer_.data(), 1, used_, out_);
-    used_ = 0;
+    writeOut();
     std::fflush(out_);
 }
 
+void RecordWriter::writeOut() {
+    if (used_ > 0)
+        std::fwrite(buffer_.data(), 1, used_, out_);
+    used_ = 0;
+}
+
+// Room for count bytes at the end of the block, which is written out first when they would
+// not fit.
 char* RecordWriter::reserve(std::size_t count) {
     if (buffer_.size() - used_ < count) {
-        if (used_ > 0)
-            std::fwrite(buffer_.data(), 1, used_, out_);
-        used_ = 0;
+        writeOut();
         if (buffer_.size() < count)
             buffer_.resize(count);
     }
     return buffer_.data() + used_;
 }
 
-void RecordWriter::put(std::string_view bytes) {
-    std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
-    used_ += bytes.size();
-}
-
-void RecordWriter::putNumber(int64_t value) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* at = end;
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (value < 0)
-        *--at = '-';
-    put(std::string_view(at, end - at));
-}
-
 // Every piece is copied as a whole 8-byte unit and the position moved by its length: one
 // table look-up and one store per input byte, with no branch on the kind of byte.
-char* RecordWriter::convert(std::string_view text, const PieceTable& table, char* out) const {
+char* RecordWriter::convert(std::string_view text, char* out) const {
     for (char c : text) {
-        const Piece& piece = table[static_cast<unsigned char>(c)];
+        const Piece& piece = textPieces_[static_cast<unsigned char>(c)];
         std::memcpy(out, &piece, sizeof piece);
         out += piece.length;
     }
     return out;
 }
 
-void RecordWriter::putConverted(std::string_view text, const PieceTable& table) {
-    char* out = reserve(text.size() * kLongestPiece + kCopySlack);
-    used_ += convert(text, table, out) - out;
-}
-
-void RecordWriter::putValue(std::string_view text) {
+char* RecordWriter::putValue(char* at, std::string_view text) const {
     bool quoted = format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(text));
     if (quoted)
-        put("\"");
-    putConverted(text, textPieces_);
+        *at++ = '"';
+    at = convert(text, at);
     if (quoted)
-        put("\"");
+        *at++ = '"';
+    return at;
 }
 
-void RecordWriter::putTime(const RecordLine& record) {
+char* RecordWriter::putTime(char* at, const RecordLine& record) const {
     if (!record.stamped) {
         if (format_ == Format::text)
-            put("                   ");
-        else if (format_ == Format::jsonl)
-            put("null");
-        return;
+            return append(at, "                   ");
+        return format_ == Format::jsonl ? append(at, "null") : at;
     }
     // ISO 8601 local time; the text format puts a space between date and time, for reading.
     const Timestamp& t = record.time;
-    char text[24];
-    char* at = text;
     bool quoted = format_ == Format::jsonl;
     if (quoted)
         *at++ = '"';
-    at = putDigits(at, t.year, 4);
+    at = putTwoDigits(putTwoDigits(at, t.year / 100), t.year % 100);
     *at++ = '-';
-    at = putDigits(at, t.month, 2);
+    at = putTwoDigits(at, t.month);
     *at++ = '-';
-    at = putDigits(at, t.day, 2);
+    at = putTwoDigits(at, t.day);
     *at++ = format_ == Format::text ? ' ' : 'T';
-    at = putDigits(at, t.hour, 2);
+    at = putTwoDigits(at, t.hour);
     *at++ = ':';
-    at = putDigits(at, t.minute, 2);
+    at = putTwoDigits(at, t.minute);
     *at++ = ':';
-    at = putDigits(at, t.second, 2);
+    at = putTwoDigits(at, t.second);
     if (quoted)
         *at++ = '"';
-    put(std::string_view(text, at - text));
-}
-
-void RecordWriter::putSeparator() {
-    char separator = separatorOf(format_);
-    put(std::string_view(&separator, 1));
-}
-
-void RecordWriter::endLine() {
-    put(format_ == Format::csv ? "\r\n" : "\n");
+    return at;
 }
 
 } // namespace prtcat

@@ -49,30 +49,26 @@ class RecordWriter {
 
     static Piece pieceOf(std::string_view bytes);
 
-    // Each field is converted once, for the message and for the fields column alike.
-    struct ConvertedField {
-        std::size_t start;
-        std::size_t length;
-        bool needsQuotes;
-    };
     struct ConvertedLiterals {
         std::vector<std::string> parts;
+        std::size_t length = 0;
         bool needsQuotes = false;
     };
 
-    void convertFields(const std::vector<std::string_view>& fields);
+    // The record is written through a local position rather than a member: a member would be
+    // stored and loaded again around every byte written, as a char store may alias it.
+    char* putRecord(char* at, std::string_view shownFile, int64_t line, const RecordLine& record,
+                    const ConvertedLiterals* literals, const std::vector<std::string_view>& fields);
+    char* putNotRecord(char* at, std::string_view shownFile, int64_t line, std::string_view raw);
     const ConvertedLiterals* literalsOf(int32_t event, const EventMessages& messages);
-    void putField(std::size_t index);
-    void putMessage(int32_t event, const EventMessages& messages);
+    char* putMessage(char* at, const ConvertedLiterals* literals,
+                     const std::vector<std::string_view>& fields);
+    char* putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const;
+    char* putTime(char* at, const RecordLine& record) const;
+    char* convert(std::string_view text, char* out) const;
+    char* putValue(char* at, std::string_view text) const;
     char* reserve(std::size_t count);
-    void put(std::string_view bytes);
-    void putNumber(int64_t value);
-    void putConverted(std::string_view text, const PieceTable& table);
-    char* convert(std::string_view text, const PieceTable& table, char* out) const;
-    void putValue(std::string_view text);
-    void putTime(const RecordLine& record);
-    void putSeparator();
-    void endLine();
+    void writeOut();
 
     Format format_;
     std::FILE* out_;
@@ -81,8 +77,8 @@ class RecordWriter {
     PieceTable namePieces_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    std::vector<char> converted_;
-    std::vector<ConvertedField> convertedFields_;
+    // The record's fields as putMessage converted them, in the output block.
+    std::vector<std::string_view> convertedFields_;
     std::vector<std::unique_ptr<ConvertedLiterals>> literals_;
 };
 
