@@ -81,7 +81,9 @@ void stdSetError(int32_t code, const char* text1, const char* text2, int32_t val
 int stdGetError(int32_t serial, StdErrorInfo* info);
 /* stdGetError for the latest error; 0 when none was recorded. */
 int stdGetLastError(StdErrorInfo* info);
-/* The number of errors recorded: the serial number the next error receives. */
+/* The number of errors recorded: the serial number the next error receives. It stops at
+ * 2147483647 (INT32_MAX): from there on each new error takes serial 2147483646, replacing the
+ * newest one, so that stdGetLastError always gives the error recorded last. */
 int32_t stdGetErrorCount(void);
 /* Sets the count (a negative count is taken as 0) and returns the count before. */
 int32_t stdSetErrorCount(int32_t count);
