@@ -4,6 +4,7 @@
 #include "std32.h"
 
 #include <cstdio>
+#include <intrin.h>
 
 namespace {
 
@@ -33,7 +34,8 @@ void stdAssert(const char* expression, const char* file, int line) {
     case STD_IDYES:
         return;
     case STD_IDNO:
-        std32::os::breakpoint();
+        // Raised here rather than in a system function, so that a debugger stops in stdAssert.
+        __debugbreak();
         return;
     default:
         std32::os::exitProcess(0);

@@ -22,7 +22,9 @@ int StdLoad(void);
 /* Releases what StdLoad set up; StdLoad may be called again afterwards. */
 void StdUnload(void);
 
-/* The folder of the host program's executable, without a trailing backslash. */
+/* The folder of the host program's executable, without a trailing backslash. Empty, with the
+ * console line "STD: GetModuleFileName failed", when the executable's path cannot be had (also
+ * when it is 260 characters or longer); StdLoad then returns 0. */
 const char* stdGetHomeDirectory(void);
 /* 1 when the current directory was changed to the home directory, 0 otherwise. */
 int stdGoToHomeDirectory(void);
@@ -42,8 +44,9 @@ const char* stdGetComputerName(void);
 void stdSetDumpName(const char* name);
 /* The dump file path for a kind ("layout_err", ...): the dump name's drive, folder and file
  * name with the kind as the extension, so "C:\dumps\page" and "layout" give
- * "C:\dumps\page.layout". Null when dumps are off, no dump name is set or the kind's own
- * switch in section Dump of std32.ini is 0. The buffer is overwritten by the next call. */
+ * "C:\dumps\page.layout". Null when dumps are off, no dump name is set, the kind is null or
+ * empty (nothing is then written) or the kind's own switch in section Dump of std32.ini is 0.
+ * The buffer is overwritten by the next call. */
 const char* stdGetDumpName(const char* kind);
 
 /* ---- Console output and error ring ------------------------------------------------------- */

@@ -12,7 +12,8 @@
 namespace std32::os {
 
 // ---- process and directories
-// Full path of the process's main executable into buffer; its length, 0 on failure.
+// Full path of the process's main executable into buffer, terminated; its length. 0, with the
+// buffer empty, on failure, and when the path does not fit in capacity bytes with its terminator.
 std::size_t mainModulePath(char* buffer, std::size_t capacity);
 // The current-directory query: length written, the size needed when too small, 0 on failure.
 unsigned currentDirectory(unsigned capacity, char* buffer);
@@ -166,8 +167,6 @@ WindowHandle findTopLevelWindow(const char* title);
 
 // ---- user interface and process control
 int messageBox(const char* text, const char* caption, unsigned style);
-// Raises the processor's breakpoint exception here.
-void breakpoint();
 // Ends the process through the run-time's exit, running its exit handlers.
 [[noreturn]] void exitProcess(int code);
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,8 +24,16 @@ std::string binaryFolder();
 // Runs a command line and collects its standard output; fails the test on a time-out.
 ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory = {});
 
-// The strings a child process sends to the debugger channel, collected by the test acting as
-// its debugger.
+// A child process run with the test as its debugger: what it sent to the debugger channel, the
+// addresses at which it raised breakpoint exceptions (each is continued), its standard output.
+struct DebuggedRun {
+    std::vector<std::string> debugStrings;
+    std::vector<std::uintptr_t> breakpoints;
+    std::string output;
+};
+DebuggedRun runUnderDebugger(const std::string& commandLine);
+
+// The strings a child process sends to the debugger channel.
 std::vector<std::string> debugStringsOf(const std::string& commandLine);
 
 // What the host printed for a name: the rest of the occurrence-th line that begins with
