@@ -21,6 +21,10 @@ bool setCurrentDirectory(const char* path);
 // The computer's name into buffer (capacity includes the terminator).
 bool computerName(char* buffer, std::size_t capacity);
 
+// The full path of a path (relative to the current directory, or rooted without a drive), with
+// "." and ".." resolved; false when it cannot be had or does not fit in capacity bytes.
+bool fullPath(const char* path, char* buffer, std::size_t capacity);
+
 // ---- diagnostics
 void debugOutput(const char* text);
 // Appends text to a file opened in the run-time's text mode (line feeds become CR LF).
@@ -78,6 +82,10 @@ bool writeProfileString(const char* section, const char* key, const char* value,
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
 
+// Letters in the system's ANSI code page made lower case, in place, as the platform folds case
+// where it compares names without it.
+void lowerCaseAnsi(std::string& text);
+
 // ---- text files
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
 // cannot be opened or read. Throws std::bad_alloc when the text does not fit in memory.
@@ -130,6 +138,8 @@ using EntrySearch = void*;
 struct FoundEntry {
     char name[260];
     bool isDirectory;
+    // A reparse point: a symbolic link or a junction, to a file or a folder.
+    bool isLink;
 };
 enum class SearchStart { found, nothingMatches, failed };
 // On found, search holds the open enumeration and entry its first entry. nothingMatches is a
@@ -145,7 +155,8 @@ enum class DriveType { unknown, noRootDirectory, removable, fixed, remote, optic
 DriveType driveType(char letter);
 
 // A string value of a key of the current user's settings (HKEY_CURRENT_USER), terminated within
-// capacity bytes; false when the key or the value is missing or the value is not a string.
+// capacity bytes, its environment variables expanded when it is stored as an expandable string;
+// false when the key or the value is missing, the value is not a string or does not fit.
 bool userSettingString(const char* key, const char* value, char* buffer, std::size_t capacity);
 
 // ---- journal files

@@ -25,6 +25,11 @@ bool setCurrentDirectory(const char* path) {
     return SetCurrentDirectoryA(path) != FALSE;
 }
 
+bool fullPath(const char* path, char* buffer, std::size_t capacity) {
+    DWORD length = GetFullPathNameA(path, static_cast<DWORD>(capacity), buffer, nullptr);
+    return length != 0 && length < capacity;
+}
+
 bool computerName(char* buffer, std::size_t capacity) {
     DWORD size = static_cast<DWORD>(capacity);
     return GetComputerNameA(buffer, &size) != FALSE;
