@@ -36,10 +36,8 @@ const char* stdGetHomeDirectory(void) {
     char* home = directories.home;
     if (home[0] != '\0')
         return home;
-    if (std32::os::mainModulePath(home, sizeof directories.home) == 0) {
-        home[0] = '\0';
+    if (std32::os::mainModulePath(home, sizeof directories.home) == 0)
         stdConsole("STD: GetModuleFileName failed");
-    }
     if (char* lastSeparator = std::strrchr(home, '\\'))
         *lastSeparator = '\0';
     return home;

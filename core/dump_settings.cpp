@@ -46,9 +46,10 @@ void stdSetDumpName(const char* name) {
 }
 
 // The kind becomes the extension of the dump name: a path in the dump name's folder that is
-// the same for the same kind and differs between kinds. A path that would not fit gives null.
+// the same for the same kind and differs between kinds. A path that would not fit gives null,
+// and so does a null or empty kind, which names no switch.
 const char* stdGetDumpName(const char* kind) {
-    if (dump.name[0] == '\0' || dump.dumpOn == 0 || !kind)
+    if (dump.name[0] == '\0' || dump.dumpOn == 0 || !kind || kind[0] == '\0')
         return nullptr;
     if (readSwitch(kind) == 0)
         return nullptr;

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
 
 constexpr int32_t kRingSize = 16;
+// The count is the serial of the next error and never passes the largest 32-bit value, so the
+// last serial an error can take is one below it.
+constexpr int32_t kLastSerial = std::numeric_limits<int32_t>::max() - 1;
 constexpr std::size_t kTextCapacity = sizeof(StdErrorInfo::text1);
 
 struct Slot {
@@ -40,16 +44,18 @@ Slot& slotOf(int32_t serial) {
 
 extern "C" {
 
+// At the largest count each new error takes the last serial, replacing the newest one.
 void stdSetError(int32_t code, const char* text1, const char* text2, int32_t value1,
                  int32_t value2) {
-    Slot& slot = slotOf(errors.count);
+    int32_t serial = std::min(errors.count, kLastSerial);
+    Slot& slot = slotOf(serial);
     slot.info.code = code;
     copyText(slot.info.text1, text1);
     copyText(slot.info.text2, text2);
     slot.info.value1 = value1;
     slot.info.value2 = value2;
-    slot.serial = errors.count;
-    ++errors.count;
+    slot.serial = serial;
+    errors.count = serial + 1;
 }
 
 int stdGetError(int32_t serial, StdErrorInfo* info) {

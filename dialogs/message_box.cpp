@@ -4,6 +4,7 @@
 #include "std32.h"
 
 #include <cstdio>
+#include <intrin.h>
 
 namespace {
 
@@ -65,6 +66,7 @@ void stdAssert(const char* expression, const char* file, int line) {
     case os::Answer::yes:
         return;
     case os::Answer::no:
+        // Raised inline, so that a debugger stops in stdAssert.
         os::breakpoint();
         return;
     default:

@@ -40,6 +40,9 @@ class DirectoryEntries {
 
     const char* name() const { return entry_.name; }
     bool isDirectory() const { return entry_.isDirectory; }
+    // A symbolic link or junction: never walked into, since it may lead out of the tree or
+    // back into it.
+    bool isLink() const { return entry_.isLink; }
 
   private:
     bool isDotEntry() const {

@@ -42,14 +42,20 @@ bool removeWithRetries(const std::string& directory) {
     return false;
 }
 
+// Links (symbolic links, junctions) are never deleted, moved or walked into: on some systems
+// (Wine among them) the file services would act on what a link points to, which may lie
+// outside the tree. The delete and the move leave a link where it is and report the tree as
+// not wholly done; the copy copies a file link's content as a file and leaves a folder link out.
+
 int deleteTree(const std::string& folder) {
     int result = 1;
     {
         std32::DirectoryEntries entries(folder + "*.*");
         while (entries.next()) {
             std::string entry = folder + entries.name();
-            bool deleted = entries.isDirectory() ? stdDeleteDirectory(entry.c_str()) != 0
-                                                 : std32::deleteFile(entry.c_str());
+            bool deleted =
+                !entries.isLink() && (entries.isDirectory() ? deleteTree(entry + "\\") != 0
+                                                            : std32::deleteFile(entry.c_str()));
             if (!deleted)
                 result = 0;
         }
@@ -57,17 +63,26 @@ int deleteTree(const std::string& folder) {
     return std32::os::removeDirectory(withoutTrailingBackslash(folder).c_str()) ? result : 0;
 }
 
+// A target that cannot be made, or a source that cannot be read, ends the move before anything
+// of the source is touched; a target made for a source that cannot be read is removed again.
 int moveTree(const std::string& source, const std::string& target) {
     if (source == target || stdCheckDirectory(target.c_str(), 0))
         return 0;
-    int result = stdCheckDirectory(target.c_str(), 1) ? 1 : 0;
+    if (!stdCheckDirectory(target.c_str(), 1))
+        return 0;
+    int result = 1;
     {
         std32::DirectoryEntries entries(source + "*.*");
+        if (entries.failed()) {
+            std32::os::removeDirectory(withoutTrailingBackslash(target).c_str());
+            return 0;
+        }
         while (entries.next()) {
             std::string from = source + entries.name();
             std::string to = target + entries.name();
-            bool moved = entries.isDirectory() ? stdMoveDirectory(from.c_str(), to.c_str()) != 0
-                                               : std32::moveFile(from.c_str(), to.c_str());
+            bool moved = !entries.isLink() &&
+                         (entries.isDirectory() ? moveTree(from + "\\", to + "\\") != 0
+                                                : std32::moveFile(from.c_str(), to.c_str()));
             if (!moved)
                 result = 0;
         }
@@ -94,7 +109,7 @@ int copyTree(const std::string& source, const std::string& target) {
             std::string from = source + entries.name();
             std::string to = target + entries.name();
             if (entries.isDirectory()) {
-                if (!stdCopyDirectory(from.c_str(), to.c_str()))
+                if (!entries.isLink() && !copyTree(from + "\\", to + "\\"))
                     result = 0;
             } else if (!std32::copyFile(from.c_str(), to.c_str())) {
                 stdSetError(static_cast<int32_t>(std32::os::lastError()), nullptr, nullptr, 0, 0);
@@ -104,8 +119,26 @@ int copyTree(const std::string& source, const std::string& target) {
     }
     // No partial copy is left behind; a target that was there before is the caller's.
     if (result == 0 && created)
-        stdDeleteDirectory(target.c_str());
+        deleteTree(target);
     return result;
+}
+
+std::string lowerFullPath(const std::string& path) {
+    char full[std32::kPathCapacity];
+    if (!std32::os::fullPath(path.c_str(), full, sizeof full))
+        return {};
+    std::string folded = asFolder(full);
+    std32::os::lowerCaseAnsi(folded);
+    return folded;
+}
+
+// A target that is the source or lies inside it (compared as full paths, without letter case)
+// would be walked while it grows, burying the tree ever deeper. A path whose full form cannot
+// be had is refused too.
+bool isInside(const std::string& target, const std::string& source) {
+    std::string folder = lowerFullPath(source);
+    std::string inner = lowerFullPath(target);
+    return folder.empty() || inner.empty() || inner.compare(0, folder.size(), folder) == 0;
 }
 
 } // namespace
@@ -134,13 +167,17 @@ int stdDeleteDirectory(const char* path) {
 int stdMoveDirectory(const char* source, const char* target) {
     if (isEmpty(source) || isEmpty(target))
         return 0;
-    return std32::guarded(0, [&] { return moveTree(asFolder(source), asFolder(target)); });
+    return std32::guarded(0, [&] {
+        return isInside(target, source) ? 0 : moveTree(asFolder(source), asFolder(target));
+    });
 }
 
 int stdCopyDirectory(const char* source, const char* target) {
     if (isEmpty(source) || isEmpty(target))
         return 0;
-    return std32::guarded(0, [&] { return copyTree(asFolder(source), asFolder(target)); });
+    return std32::guarded(0, [&] {
+        return isInside(target, source) ? 0 : copyTree(asFolder(source), asFolder(target));
+    });
 }
 
 } // extern "C"

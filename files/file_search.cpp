@@ -15,6 +15,7 @@
 #include "std32.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,21 @@ bool precedes(const std::string& first, const std::string& second) {
     return first < second;
 }
 
-// The files (or the subdirectories) among the entries that match the pattern, in name order.
+// The files (or the subdirectories) among the entries that match the pattern, in name order. A
+// folder link is no subdirectory of the walk: it may lead out of the tree or back into it.
 std::vector<std::string> sortedNames(const std::string& pattern, bool directories) {
     std::vector<std::string> names;
     for (std32::DirectoryEntries entries(pattern); entries.next();)
-        if (entries.isDirectory() == directories)
+        if (entries.isDirectory() == directories && !(directories && entries.isLink()))
             names.emplace_back(entries.name());
     std::sort(names.begin(), names.end(), precedes);
     return names;
+}
+
+// A pattern names files of one directory: one holding a path separator or a drive's colon
+// would reach into other directories and report paths that do not exist.
+bool isNamePattern(const char* pattern) {
+    return pattern != nullptr && pattern[0] != '\0' && std::strpbrk(pattern, "\\/:") == nullptr;
 }
 
 class Search {
@@ -80,7 +88,7 @@ int stdFindFile(const char** results, const char* root, const char* pattern) {
         return -1;
     return std32::guarded(-1, [&] {
         std32::clearFindResults();
-        if (root == nullptr || root[0] == '\0' || pattern == nullptr || pattern[0] == '\0')
+        if (root == nullptr || root[0] == '\0' || !isNamePattern(pattern))
             return 0;
         Search(results, pattern).visit(root);
         return static_cast<int>(std32::findResultCount());

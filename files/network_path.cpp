@@ -8,6 +8,7 @@
 #include "std32.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -68,9 +69,59 @@ int connectedDriveNetPath(char* result, char letter, std::string_view rest) {
     std::memcpy(key, kPersistentConnections, sizeof kPersistentConnections);
     key[sizeof kPersistentConnections - 1] = letter;
     char remote[kRemotePathCapacity] = {};
-    if (!std32::os::userSettingString(key, kRemotePath, remote, sizeof remote))
+    if (!std32::os::userSettingString(key, kRemotePath, remote, sizeof remote) || remote[0] == '\0')
         return 0;
     return writeNetPath(result, remote, rest);
+}
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// A path without a drive letter is taken from the home directory: a relative one from the
+// directory itself, a rooted one from the root of its drive. Empty when the home directory gives
+// no such start or the path would not fit.
+std::string fromHome(const char* path) {
+    std::string_view home = stdGetHomeDirectory();
+    std::string absolute;
+    if (isSeparator(path[0])) {
+        if (home.size() < 2 || home[1] != ':' || !std32::isLatinLetter(home[0]))
+            return {};
+        absolute = std::string(home.substr(0, 2)) + path;
+    } else {
+        if (home.empty())
+            return {};
+        absolute = std32::joinPath(home, path);
+    }
+    return absolute.size() < std32::kPathCapacity ? absolute : std::string();
+}
+
+// local is the caller's path in a buffer of this call, so that the caller's result buffer may
+// have held it.
+int netPathOf(char* result, const char* local) {
+    if (beginsWithTwoBackslashes(local))
+        return std32::copyBounded(result, kResultCapacity, local) ? 1 : 0;
+    std::memset(result, 0, kClearedBytes);
+    // An empty path names no file.
+    if (local[0] == '\0')
+        return 0;
+
+    std32::PathParts parts = std32::splitPath(local);
+    if (parts.drive.size() != 2 || !std32::isLatinLetter(parts.drive[0])) {
+        std::string absolute = fromHome(local);
+        return absolute.empty() ? 0 : netPathOf(result, absolute.c_str());
+    }
+
+    // The parts after the drive lie one after another in the path: joined, they are its rest.
+    std::string_view rest = std::string_view(local).substr(parts.drive.size());
+    // A drive-relative path ("C:data", "C:") hangs on the drive's current directory, which no
+    // network path can name.
+    if (rest.empty() || !isSeparator(rest.front()))
+        return 0;
+    char letter = static_cast<char>(std32::upperLatin(parts.drive[0]));
+    if (std32::os::driveType(letter) == DriveType::fixed)
+        return fixedDriveNetPath(result, letter, rest);
+    return connectedDriveNetPath(result, letter, rest);
 }
 
 } // namespace
@@ -87,34 +138,15 @@ int stdGetDirectoryInfo(const char* path) {
     return STD_LOCATION_UNKNOWN;
 }
 
-// A relative path is taken from the home directory. Each such step puts the home directory in
-// front and the result must fit in a path, so even a home directory that is itself relative
-// cannot recurse without end; an empty one is refused at once.
-int stdNetPathFromLocal(char* result, void* reserved, const char* local) {
+int stdNetPathFromLocal(char* result, void* /*reserved*/, const char* local) {
     if (result == nullptr || local == nullptr)
         return 0;
-    if (beginsWithTwoBackslashes(local))
-        return std32::copyBounded(result, kResultCapacity, local) ? 1 : 0;
-    std::memset(result, 0, kClearedBytes);
-
-    std32::PathParts parts = std32::splitPath(local);
-    if (parts.drive.size() != 2 || !std32::isLatinLetter(parts.drive[0])) {
-        const char* home = stdGetHomeDirectory();
-        if (home[0] == '\0')
-            return 0;
-        char absolute[std32::kPathCapacity];
-        std32::BoundedText path(absolute, sizeof absolute);
-        if (!(path << home << std32::separatorAfter(home) << local).finish())
-            return 0;
-        return stdNetPathFromLocal(result, reserved, absolute);
+    char path[std32::kPathCapacity];
+    if (!std32::copyBounded(path, sizeof path, local)) {
+        std::memset(result, 0, kClearedBytes);
+        return 0;
     }
-
-    // The parts after the drive lie one after another in the path: joined, they are its rest.
-    std::string_view rest = std::string_view(local).substr(parts.drive.size());
-    char letter = static_cast<char>(std32::upperLatin(parts.drive[0]));
-    if (std32::os::driveType(letter) == DriveType::fixed)
-        return fixedDriveNetPath(result, letter, rest);
-    return connectedDriveNetPath(result, letter, rest);
+    return netPathOf(result, path);
 }
 
 } // extern "C"

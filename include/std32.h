@@ -46,7 +46,9 @@ STD32_API int STD32_CALL StdLoad(void);
 /* Releases what StdLoad set up; StdLoad may be called again afterwards. */
 STD32_API void STD32_CALL StdUnload(void);
 
-/* The folder of the host program's executable, without a trailing backslash. */
+/* The folder of the host program's executable, without a trailing backslash. Empty, with the
+ * console line "STD: GetModuleFileName failed", when the executable's path cannot be had (also
+ * when it is 260 characters or longer); StdLoad then returns 0. */
 STD32_API const char* STD32_CALL stdGetHomeDirectory(void);
 /* 1 when the current directory was changed to the home directory, 0 otherwise. */
 STD32_API int STD32_CALL stdGoToHomeDirectory(void);
@@ -66,8 +68,9 @@ STD32_API const char* STD32_CALL stdGetComputerName(void);
 STD32_API void STD32_CALL stdSetDumpName(const char* name);
 /* The dump file path for a kind ("layout_err", ...): the dump name's drive, folder and file
  * name with the kind as the extension, so "C:\dumps\page" and "layout" give
- * "C:\dumps\page.layout". Null when dumps are off, no dump name is set or the kind's own
- * switch in section Dump of std32.ini is 0. The buffer is overwritten by the next call. */
+ * "C:\dumps\page.layout". Null when dumps are off, no dump name is set, the kind is null or
+ * empty (nothing is then written) or the kind's own switch in section Dump of std32.ini is 0.
+ * The buffer is overwritten by the next call. */
 STD32_API const char* STD32_CALL stdGetDumpName(const char* kind);
 
 /* ---- Console output and error ring ------------------------------------------------------- */
@@ -105,7 +108,9 @@ STD32_API void STD32_CALL stdSetError(int32_t code, const char* text1, const cha
 STD32_API int STD32_CALL stdGetError(int32_t serial, StdErrorInfo* info);
 /* stdGetError for the latest error; 0 when none was recorded. */
 STD32_API int STD32_CALL stdGetLastError(StdErrorInfo* info);
-/* The number of errors recorded: the serial number the next error receives. */
+/* The number of errors recorded: the serial number the next error receives. It stops at
+ * 2147483647 (INT32_MAX): from there on each new error takes serial 2147483646, replacing the
+ * newest one, so that stdGetLastError always gives the error recorded last. */
 STD32_API int32_t STD32_CALL stdGetErrorCount(void);
 /* Sets the count (a negative count is taken as 0) and returns the count before. */
 STD32_API int32_t STD32_CALL stdSetErrorCount(int32_t count);
@@ -177,8 +182,13 @@ STD32_API int STD32_CALL stdDeleteFile(const char* path);
 
 /* The tree operations walk a directory and everything below it, try every entry whatever fails
  * and return 1 only when all of it succeeded. An empty or null path is refused with 0 (it
- * would stand for the current directory). A read-only file or a file in use makes its tree's
- * operation return 0; the rest of the tree is processed. */
+ * would stand for the current directory). A file in use makes its tree's operation return 0,
+ * and so does a read-only file for the delete; the move and the copy carry read-only files, their
+ * attribute included. The rest of the tree is processed in any case.
+ * Links inside the tree (entries that are reparse points: symbolic links, junctions) are never
+ * walked into, deleted or moved, since the file services of some systems act on what a link
+ * points to: the delete and the move leave a link where it is, with the folders above it, and
+ * return 0; the copy leaves a folder link out (a file link's content is copied as a file). */
 
 /* 1 when the path is an existing directory, or was created as one (one level; the parent must
  * exist) because create is non-zero; 0 otherwise, with the console line "Cannot create
@@ -186,13 +196,16 @@ STD32_API int STD32_CALL stdDeleteFile(const char* path);
 STD32_API int STD32_CALL stdCheckDirectory(const char* path, int create);
 /* Deletes the whole tree. What could not be deleted stays, with the folders above it. */
 STD32_API int STD32_CALL stdDeleteDirectory(const char* path);
-/* Moves the tree into a new directory target: 0 when target already exists as a directory or is
- * the same path. Removing the emptied source is tried 20 times 100 ms apart (about 2 s when it
- * cannot be removed). Nothing is rolled back: what could not be moved stays in the source. */
+/* Moves the tree into a new directory target: 0 at once, with nothing touched, when target
+ * already exists as a directory, is the source or lies inside it (compared as full paths,
+ * without letter case), cannot be created, or the source cannot be read. Removing the emptied
+ * source is tried 20 times 100 ms apart (about 2 s when it cannot be removed). Nothing is rolled
+ * back: what could not be moved stays in the source. */
 STD32_API int STD32_CALL stdMoveDirectory(const char* source, const char* target);
 /* Copies the tree into target, which may exist (its files are then overwritten where names
- * coincide, its other content kept). Each failed file copy records the platform's error code in
- * the error ring (texts empty, numbers 0). On failure a target that this call created is
+ * coincide, its other content kept); 0 at once when target is the source or lies inside it
+ * (compared as full paths, without letter case). Each failed file copy records the platform's error
+ * code in the error ring (texts empty, numbers 0). On failure a target that this call created is
  * deleted again; a target that existed is left as it is. A source that cannot be read fails. */
 STD32_API int STD32_CALL stdCopyDirectory(const char* source, const char* target);
 
@@ -202,19 +215,22 @@ enum { STD_LOCATION_UNKNOWN = 0, STD_LOCATION_THIS_MACHINE = 1, STD_LOCATION_OTH
  * or without a root directory is unknown. "\\machine\..." lies on this machine when machine
  * is exactly (case sensitively) the computer's name. Every other path is unknown. */
 STD32_API int STD32_CALL stdGetDirectoryInfo(const char* path);
-/* Writes into result (at least 260 bytes) the network path of a local path and returns 1: a
- * path that begins with two backslashes is copied unchanged; "X:\rest" on a fixed drive becomes
- * "\\<computer>\X\rest"; on any other drive, the drive's persistent connection recorded in the
- * current user's key "Network\Persistent\X", value "RemotePath", takes the place of "X:". A
- * relative path is first taken from the home directory. Returns 0, with the first 128 bytes of
- * result cleared, when no connection is recorded or the path does not fit in 260 bytes.
- * reserved is accepted and otherwise unused. */
+/* Writes into result (at least 260 bytes; it may be the buffer holding local) the network path
+ * of a local path and returns 1: a path that begins with two backslashes is copied unchanged;
+ * "X:\rest" on a fixed drive becomes "\\<computer>\X\rest"; on any other drive, the drive's
+ * persistent connection recorded in the current user's key "Network\Persistent\X", value
+ * "RemotePath" (environment variables expanded in an expandable value), takes the place of "X:".
+ * A relative path is first taken from the home directory, a rooted one ("\rest") from the home
+ * directory's drive. Returns 0, with the first 128 bytes of result cleared, for an empty path, a
+ * drive-relative one ("X:rest", "X:"), when no connection or an empty one is recorded, or when
+ * the path does not fit in 260 bytes. reserved is accepted and otherwise unused. */
 STD32_API int STD32_CALL stdNetPathFromLocal(char* result, void* reserved, const char* local);
 
 /* ---- File search ------------------------------------------------------------------------- */
 
 /* Finds the files (never directories) whose names match pattern ("*" any run of characters, "?"
- * one) in root and in every directory below it, and writes into results one pointer per match
+ * one; a pattern holding "\", "/" or ":" matches nothing) in root and in every directory below
+ * it (folder links are not walked into), and writes into results one pointer per match
  * to its full path, "<directory>\<name>" (a backslash ending root is not doubled). Returns the
  * number of matches, 0 when root is missing or unreadable (or empty, or pattern is), -1 when
  * the search failed (no memory, or called after StdUnload without StdLoad); results then holds

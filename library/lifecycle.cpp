@@ -37,10 +37,13 @@ void os::onProcessDetach() {
 
 namespace {
 
-// The host program's own INI file: its executable's path with the extension "ini".
+// The host program's own INI file: its executable's path with the extension "ini". False, with
+// out empty, when that path cannot be had.
 bool programIniPath(char (&out)[kPathCapacity]) {
     char modulePath[kPathCapacity] = {};
-    os::mainModulePath(modulePath, sizeof modulePath);
+    out[0] = '\0';
+    if (os::mainModulePath(modulePath, sizeof modulePath) == 0)
+        return false;
     PathParts parts = splitPath(modulePath);
     parts.extension = "ini";
     return makePath(out, sizeof out, parts);
@@ -63,12 +66,13 @@ extern "C" {
 int StdLoad(void) {
     return std32::guarded(0, [] {
         std32::createPropertyStore();
+        // Without the program's INI file the answers are remembered for the run only.
         char iniPath[std32::kPathCapacity];
-        std32::programIniPath(iniPath);
+        bool iniNamed = std32::programIniPath(iniPath);
         int answersLoaded = std32::RptMemoryLoad(iniPath);
         std32::setUpJournal(std32::journalProfilePath().c_str());
         std32::createFindResults();
-        return answersLoaded != 0 ? 1 : 0;
+        return iniNamed && answersLoaded != 0 ? 1 : 0;
     });
 }
 

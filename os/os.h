@@ -15,7 +15,8 @@
 namespace std32::os {
 
 // ---- process and directories
-// Full path of the process's main executable into buffer; its length, 0 on failure.
+// Full path of the process's main executable into buffer, terminated; its length. 0, with the
+// buffer empty, on failure, and when the path does not fit in capacity bytes with its terminator.
 std::size_t mainModulePath(char* buffer, std::size_t capacity);
 // The current-directory query: length written, the size needed when too small, 0 on failure.
 unsigned currentDirectory(unsigned capacity, char* buffer);
@@ -25,6 +26,10 @@ constexpr std::size_t kComputerNameCapacity = 16;
 // The computer's name into name, terminated; false when it cannot be read. The whole buffer
 // is offered: with one byte less a name of the full 15 characters could never be obtained.
 bool computerName(char (&name)[kComputerNameCapacity]);
+
+// The full path of a path (relative to the current directory, or rooted without a drive), with
+// "." and ".." resolved; false when it cannot be had or does not fit in capacity bytes.
+bool fullPath(const char* path, char* buffer, std::size_t capacity);
 
 // ---- diagnostics
 void debugOutput(const char* text);
@@ -99,6 +104,10 @@ int wideToAnsi(const char16_t* source, int length, char* destination, int capaci
 // buffer (capacity of at least 1), keeping what fits before the terminator, which is always
 // written: the length kept, or -1, with buffer empty, when the text cannot be formatted.
 int formatText(char* buffer, std::size_t capacity, const char* format, va_list arguments);
+
+// Letters in the system's ANSI code page made lower case, in place, as the platform folds case
+// where it compares names without it.
+void lowerCaseAnsi(std::string& text);
 
 // ---- text files
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
@@ -180,6 +189,8 @@ struct EntrySearch;
 struct FoundEntry {
     char name[260];
     bool isDirectory;
+    // A reparse point: a symbolic link or a junction, to a file or a folder.
+    bool isLink;
 };
 enum class SearchStart { found, nothingMatches, failed };
 // On found, search holds the open enumeration and entry its first entry. nothingMatches is a
@@ -195,7 +206,8 @@ enum class DriveType { unknown, noRootDirectory, removable, fixed, remote, optic
 DriveType driveType(char letter);
 
 // A string value of a key of the current user's settings (HKEY_CURRENT_USER), terminated within
-// capacity bytes; false when the key or the value is missing or the value is not a string.
+// capacity bytes, its environment variables expanded when it is stored as an expandable string;
+// false when the key or the value is missing, the value is not a string or does not fit.
 bool userSettingString(const char* key, const char* value, char* buffer, std::size_t capacity);
 
 // ---- journal files
@@ -238,8 +250,11 @@ void onProcessAttach();
 void onProcessDetach();
 
 // ---- process control
-// Raises the processor's breakpoint exception here.
-void breakpoint();
+// Raises the processor's breakpoint exception in the caller's own code: always inlined, so that
+// a debugger stops in the library function that asks for it, not in a system function.
+[[gnu::always_inline]] inline void breakpoint() {
+    __asm__ volatile("int3");
+}
 // Ends the process through the run-time's exit, running its exit handlers.
 [[noreturn]] void exitProcess(int code);
 

@@ -17,8 +17,4 @@ bool appendTextFile(const char* path, std::string_view text) {
     return std::fclose(file) == 0 && written;
 }
 
-void breakpoint() {
-    DebugBreak();
-}
-
 } // namespace std32::os

@@ -12,6 +12,7 @@ void copyEntry(const WIN32_FIND_DATAA& data, FoundEntry& entry) {
     static_assert(sizeof entry.name == sizeof data.cFileName);
     std::memcpy(entry.name, data.cFileName, sizeof entry.name);
     entry.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 } // namespace

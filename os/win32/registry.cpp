@@ -2,7 +2,25 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace std32::os {
+
+namespace {
+
+// Environment variables in the text (such as %USERNAME%) replaced by their values.
+bool expandInPlace(char* text, std::size_t capacity) {
+    std::string unexpanded = text;
+    DWORD needed =
+        ExpandEnvironmentStringsA(unexpanded.c_str(), text, static_cast<DWORD>(capacity));
+    if (needed == 0 || needed > capacity) {
+        text[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool userSettingString(const char* key, const char* value, char* buffer, std::size_t capacity) {
     if (capacity == 0)
@@ -23,7 +41,7 @@ bool userSettingString(const char* key, const char* value, char* buffer, std::si
     }
     if (size < capacity)
         buffer[size] = '\0';
-    return true;
+    return type == REG_SZ || expandInPlace(buffer, capacity);
 }
 
 } // namespace std32::os

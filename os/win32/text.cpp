@@ -11,4 +11,9 @@ int wideToAnsi(const char16_t* source, int length, char* destination, int capaci
                                capacity, nullptr, nullptr);
 }
 
+void lowerCaseAnsi(std::string& text) {
+    if (!text.empty())
+        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+}
+
 } // namespace std32::os

@@ -70,4 +70,15 @@ TEST_F(SerialDumpSettings, ANameKeepsItsFirst255Characters) {
     EXPECT_EQ(dumpAfter({"setdump", name, "getdump", "k"}), name.substr(0, 255) + ".k");
 }
 
+// An empty kind names no switch: nothing is written, not even a line without a key.
+TEST_F(SerialDumpSettings, ANullOrEmptyKindGivesNullAndWritesNothing) {
+    setSwitch("isDumpOn", "1");
+    std::string before = test::readFile(ini_);
+    test::ProcessResult run =
+        suite_.run({"setdump", "C:\\dumps\\page", "getdump", "", "getdump", "(null)"});
+    EXPECT_EQ(test::valueOf(run.output, "dump", 1), "(null)");
+    EXPECT_EQ(test::valueOf(run.output, "dump", 2), "(null)");
+    EXPECT_EQ(test::readFile(ini_), before);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -83,6 +85,27 @@ TEST_F(ErrorRing, NegativeCountIsTakenAsZero) {
     stdSetError(5, "after", nullptr, 0, 0);
     EXPECT_EQ(stdGetErrorCount(), 1);
     EXPECT_EQ(stdGetLastError(nullptr), 1);
+}
+
+// The count never passes the largest 32-bit value: there each new error takes the last serial,
+// replacing the newest one, so that the newest error stays readable and every slot lies inside
+// the ring.
+TEST_F(ErrorRing, AtTheLargestCountEachNewErrorTakesTheLastSerial) {
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    stdSetErrorCount(kLargest);
+    for (int32_t code = 1; code <= 3; ++code) {
+        stdSetError(code, "late", nullptr, code, 0);
+        EXPECT_EQ(stdGetErrorCount(), kLargest);
+        StdErrorInfo info{};
+        ASSERT_EQ(stdGetLastError(&info), 1) << code;
+        EXPECT_EQ(info.code, code);
+        ASSERT_EQ(stdGetError(kLargest - 1, &info), 1);
+        EXPECT_EQ(info.code, code);
+    }
+    StdErrorInfo older{};
+    ASSERT_EQ(stdGetError(kLargest - 2, &older), 1);
+    EXPECT_EQ(older.code, -45);
+    EXPECT_EQ(stdGetError(kLargest, &older), 0);
 }
 
 } // namespace

@@ -111,6 +111,19 @@ TEST_F(SerialAssertion, NoRaisesTheBreakpoint) {
     EXPECT_EQ(run.output.find("assert returned"), std::string::npos);
 }
 
+// The trap is raised in stdAssert's own code, so that a debugger stops there; continued, the
+// call returns to its caller.
+TEST_F(SerialAssertion, NoStopsADebuggerInsideStdAssert) {
+    test::WindowAnswerer answerer("Assertion failed:", IDNO);
+    test::DebuggedRun run = test::runUnderDebugger(suite_.hostCommand({"assert"}));
+    EXPECT_TRUE(answerer.answered());
+    std::uintptr_t start = std::stoull(test::valueOf(run.output, "stdAssert"));
+    ASSERT_FALSE(run.breakpoints.empty());
+    std::uintptr_t trap = run.breakpoints.back();
+    EXPECT_TRUE(trap > start && trap < start + 256) << std::hex << trap << " " << start;
+    EXPECT_NE(run.output.find("assert returned"), std::string::npos) << run.output;
+}
+
 TEST(SerialAssertionText, AVeryLongExpressionIsCutToTheBuffer) {
     std::string expression(2000, 'e');
     std::string message;

@@ -241,6 +241,89 @@ TEST_F(DirectoryOperations, AFailedCopyRemovesTheTargetItMade) {
     EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
 }
 
+TEST_F(DirectoryOperations, MoveOrCopyIntoTheSourceItselfIsRefusedAtOnce) {
+    test::makeTree(source_, kThreeLevels);
+    std::string upper = source_;
+    CharUpperA(upper.data());
+    for (const std::string& inside :
+         {source_ + "\\first\\inside", upper + "\\new", source_ + "\\.\\new",
+          folder_ / "elsewhere\\..\\source\\new", upper}) {
+        EXPECT_EQ(stdMoveDirectory(source_.c_str(), inside.c_str()), 0) << inside;
+        EXPECT_EQ(stdCopyDirectory(source_.c_str(), inside.c_str()), 0) << inside;
+        EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels)) << inside;
+    }
+    std::string sibling = source_ + "2";
+    EXPECT_EQ(stdCopyDirectory(source_.c_str(), sibling.c_str()), 1)
+        << "a name that only begins alike";
+    EXPECT_EQ(treeOf(sibling), withFolders(kThreeLevels));
+}
+
+// Nothing of the source is removed, and no time is spent on retries.
+TEST_F(DirectoryOperations, MoveToATargetThatCannotBeMadeLeavesTheSourceWhole) {
+    test::makeTree(source_, kThreeLevels);
+    std::string target = folder_ / "no parent\\target";
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(stdMoveDirectory(source_.c_str(), target.c_str()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+    EXPECT_FALSE(test::directoryExists(folder_ / "no parent"));
+}
+
+TEST_F(DirectoryOperations, MoveOfAMissingSourceFailsAndLeavesNoTarget) {
+    EXPECT_EQ(stdMoveDirectory((folder_ / "missing").c_str(), target_.c_str()), 0);
+    EXPECT_FALSE(test::directoryExists(target_));
+}
+
+// A link to a folder outside the tree, made as a real link. (Wine shows only links to folders as
+// reparse points; a link to a file passes for the file itself.)
+class DirectoryLinks : public DirectoryOperations {
+  protected:
+    void SetUp() override {
+        DirectoryOperations::SetUp();
+        test::makeTree(outside_, kOutside);
+        test::makeTree(source_, {{"own.txt", "own"}, {"sub\\inner.txt", "inner"}});
+        if (!test::makeLink(source_ + "\\sub\\link", "../../outside"))
+            GTEST_SKIP() << "no symbolic links here";
+    }
+    void TearDown() override {
+        test::removeTreeWithLinks(folder_.path());
+        DirectoryOperations::TearDown();
+    }
+    void expectOutsideUntouched() {
+        TreeContents expected = kOutside;
+        expected["deep"] = kFolderEntry;
+        EXPECT_EQ(treeOf(outside_), expected);
+    }
+
+    const TreeContents kOutside = {{"keep.txt", "keep"}, {"deep\\more.txt", "more"}};
+    std::string outside_ = folder_ / "outside";
+};
+
+TEST_F(DirectoryLinks, DeleteLeavesLinksAndWhatTheyPointTo) {
+    EXPECT_EQ(stdDeleteDirectory(source_.c_str()), 0);
+    expectOutsideUntouched();
+    EXPECT_TRUE(test::isLink(source_ + "\\sub\\link"));
+    EXPECT_FALSE(test::fileExists(source_ + "\\own.txt"));
+    EXPECT_FALSE(test::fileExists(source_ + "\\sub\\inner.txt"));
+}
+
+TEST_F(DirectoryLinks, MoveLeavesLinksAndWhatTheyPointTo) {
+    EXPECT_EQ(stdMoveDirectory(source_.c_str(), target_.c_str()), 0);
+    expectOutsideUntouched();
+    EXPECT_TRUE(test::isLink(source_ + "\\sub\\link"));
+    EXPECT_EQ(
+        treeOf(target_),
+        (TreeContents{{"own.txt", "own"}, {"sub", kFolderEntry}, {"sub\\inner.txt", "inner"}}));
+}
+
+TEST_F(DirectoryLinks, CopyLeavesAFolderLinkOut) {
+    EXPECT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 1);
+    expectOutsideUntouched();
+    EXPECT_EQ(
+        treeOf(target_),
+        (TreeContents{{"own.txt", "own"}, {"sub", kFolderEntry}, {"sub\\inner.txt", "inner"}}));
+}
+
 TEST_F(DirectoryOperations, CopyOfAMissingSourceFailsAndLeavesNoTarget) {
     EXPECT_EQ(stdCopyDirectory((folder_ / "missing").c_str(), target_.c_str()), 0);
     EXPECT_FALSE(test::directoryExists(target_));

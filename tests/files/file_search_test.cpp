@@ -123,6 +123,27 @@ TEST_F(FileSearch, EverySearchReplacesTheResultsOfTheLastOne) {
     EXPECT_EQ(search(folder_.path(), "*.txt").result, 2);
 }
 
+// A pattern names files, never a path: every reported path must be one under the root.
+TEST_F(FileSearch, APatternHoldingAPathMatchesNothing) {
+    std::string root = at("root");
+    test::makeTree(folder_.path(), {{"up.txt", ""}, {"root\\a.txt", ""}, {"root\\sub\\b.txt", ""}});
+    for (const char* pattern : {"sub\\*.txt", "..\\*.txt", "sub/*.txt", "C:*.txt", "\\*.txt"}) {
+        Found found = search(root, pattern);
+        EXPECT_EQ(found.result, 0) << pattern;
+        EXPECT_EQ(found.unwrittenSlots, kResultSlots) << pattern;
+    }
+}
+
+// Links to the root itself would make the walk endless: a folder link is not walked into.
+TEST_F(FileSearch, FolderLinksAreNotWalkedInto) {
+    test::makeTree(folder_.path(), {{"a.txt", ""}, {"sub\\b.txt", ""}});
+    if (!test::makeLink(at("self"), ".") || !test::makeLink(at("sub\\back"), ".."))
+        GTEST_SKIP() << "no symbolic links here";
+    Found found = search(folder_.path(), "*.txt");
+    test::removeTreeWithLinks(folder_.path());
+    EXPECT_EQ(found.paths, (std::vector<std::string>{at("a.txt"), at("sub\\b.txt")}));
+}
+
 TEST(FileSearchLifecycle, ListIsMadeAtLoadEndedByStdUnloadAndMadeAgainByStdLoad) {
     test::SuiteFolder suite;
     std::string root = suite.root() + "\\scans";

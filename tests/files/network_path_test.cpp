@@ -98,6 +98,31 @@ TEST(NetPath, ARelativePathIsTakenFromTheHomeDirectory) {
     EXPECT_EQ(path.buffer, expected);
 }
 
+// The local path is read before the result is written.
+TEST(NetPath, TheResultBufferMayAlsoHoldTheLocalPath) {
+    char buffer[MAX_PATH] = "C:\\data\\in\\page.tif";
+    EXPECT_EQ(stdNetPathFromLocal(buffer, nullptr, buffer), 1);
+    EXPECT_EQ(buffer, "\\\\" + computerName() + "\\C\\data\\in\\page.tif");
+}
+
+// A rooted path without a drive stands on the home directory's drive.
+TEST(NetPath, ARootedPathIsTakenFromTheHomeDirectorysDrive) {
+    std::string home = stdGetHomeDirectory();
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
+    NetPath path("\\data\\x.tif");
+    EXPECT_EQ(path.result, 1);
+    EXPECT_EQ(path.buffer, "\\\\" + computerName() + "\\" + letter + "\\data\\x.tif");
+}
+
+// No network path names what these name: nothing is produced.
+TEST(NetPath, EmptyAndDriveRelativePathsGiveNothing) {
+    for (const char* local : {"", "C:data\\x.tif", "C:"}) {
+        NetPath path(local);
+        EXPECT_EQ(path.result, 0) << local;
+        EXPECT_TRUE(path.clearedFront()) << local;
+    }
+}
+
 TEST(NetPath, APathTooLongForTheBufferIsNotProduced) {
     // Fits as a local path, but not with the share in front.
     NetPath path("C:\\" + std::string(255, 'a'));
@@ -114,12 +139,12 @@ class SerialNetPath : public ::testing::Test {
     }
 
     static std::string keyOf(char letter) { return std::string("Network\\Persistent\\") + letter; }
-    static void record(char letter, const std::string& remotePath) {
+    static void record(char letter, const std::string& remotePath, DWORD type = REG_SZ) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyOf(letter).c_str(), 0, nullptr, 0,
                                   KEY_SET_VALUE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExA(key, "RemotePath", 0, REG_SZ,
+        EXPECT_EQ(RegSetValueExA(key, "RemotePath", 0, type,
                                  reinterpret_cast<const BYTE*>(remotePath.c_str()),
                                  static_cast<DWORD>(remotePath.size() + 1)),
                   ERROR_SUCCESS);
@@ -153,6 +178,22 @@ TEST_F(SerialNetPath, AnyDriveButAFixedOneIsLookedUp) {
     NetPath path(drive(kMissingDrive, "\\x.tif"));
     EXPECT_EQ(path.result, 1);
     EXPECT_STREQ(path.buffer, "\\\\srv\\scans\\x.tif");
+}
+
+TEST_F(SerialNetPath, AnEmptyRecordedConnectionGivesNothing) {
+    record(kMissingDrive, "");
+    NetPath path(drive(kMissingDrive, "\\x.tif"));
+    EXPECT_EQ(path.result, 0);
+    EXPECT_TRUE(path.clearedFront());
+}
+
+TEST_F(SerialNetPath, AnExpandableConnectionIsExpanded) {
+    char user[256] = {};
+    ASSERT_GT(GetEnvironmentVariableA("USERNAME", user, sizeof user), 0u);
+    record(kMissingDrive, "\\\\srv\\%USERNAME%", REG_EXPAND_SZ);
+    NetPath path(drive(kMissingDrive, "\\x.tif"));
+    EXPECT_EQ(path.result, 1);
+    EXPECT_EQ(path.buffer, "\\\\srv\\" + std::string(user) + "\\x.tif");
 }
 
 // The recorded remote path may take its whole capacity: 255 characters and the terminator.

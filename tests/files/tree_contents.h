@@ -43,6 +43,59 @@ inline bool directoryExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Wine shows a Unix symbolic link in the prefix's drive as a reparse point, and its file
+// services would act on what such a link points to; links are therefore made and removed by
+// Unix programs, started from here. Runs the program (a Unix path) with the arguments, the last
+// of them the Unix form of a Windows path, and waits until done() holds; false where that
+// cannot be done (not under Wine) or done() never holds.
+template <class Done>
+bool runUnix(const std::string& program, const std::string& arguments, const std::string& path,
+             Done done) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName)
+        return false;
+    std::wstring widePath = std::filesystem::path(path).wstring();
+    char* unixPath = unixName(widePath.c_str());
+    if (!unixPath)
+        return false;
+    std::string command = "Z:" + program + " " + arguments + " \"" + unixPath + "\"";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A Unix process is not waited for through its handle: its effect is looked for instead.
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        if (done())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+inline bool isLink(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A symbolic link at link pointing to target, written as the Unix link holds it (relative to
+// the link's folder, such as "../outside").
+inline bool makeLink(const std::string& link, const std::string& target) {
+    return runUnix("/bin/ln", "-s \"" + target + "\"", link, [&] { return isLink(link); });
+}
+
+// Removes a tree that holds links, without following them.
+inline void removeTreeWithLinks(const std::string& root) {
+    runUnix("/bin/rm", "-rf", root,
+            [&] { return GetFileAttributesA(root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+}
+
 inline bool isReadOnly(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);

@@ -2,6 +2,7 @@
 // message box and assertion.
 #include "hosts/host.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -66,8 +67,11 @@ const host::Verb setProfile("setprofile", 5, [](const Args& args) {
                                            text(args[3]), std::stoi(args[4])));
 });
 
+// Prints where stdAssert begins, then calls it.
 const host::Verb assertion("assert", 0, [](const Args&) {
-    HOST_EXPORT(stdAssert)("pages > 0", "scan.cpp", 42);
+    auto assertFunction = HOST_EXPORT(stdAssert);
+    print("stdAssert=", reinterpret_cast<std::uintptr_t>(assertFunction));
+    assertFunction("pages > 0", "scan.cpp", 42);
     print("assert returned");
 });
 

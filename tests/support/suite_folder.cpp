@@ -99,16 +99,30 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& curr
     return result;
 }
 
-std::vector<std::string> debugStringsOf(const std::string& commandLine) {
+DebuggedRun runUnderDebugger(const std::string& commandLine) {
+    // The output goes to a file rather than a pipe: a process the child starts (the desktop
+    // window's) may inherit the handle and keep a pipe open long after the child has ended.
+    char outputPath[MAX_PATH] = {};
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "dbg", 0, outputPath);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Handle output(CreateFileA(outputPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     std::string mutableLine = commandLine;
-    std::vector<std::string> strings;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE,
+    DebuggedRun run;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE,
                         DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &startup, &process)) {
         ADD_FAILURE() << "cannot debug " << commandLine << ": " << GetLastError();
-        return strings;
+        DeleteFileA(outputPath);
+        return run;
     }
     Handle processHandle(process.hProcess), threadHandle(process.hThread);
     for (bool running = true; running;) {
@@ -129,7 +143,7 @@ std::vector<std::string> debugStringsOf(const std::string& commandLine) {
             text.resize(read);
             if (!text.empty() && text.back() == '\0')
                 text.pop_back();
-            strings.push_back(text);
+            run.debugStrings.push_back(text);
             break;
         }
         case CREATE_PROCESS_DEBUG_EVENT:
@@ -138,17 +152,28 @@ std::vector<std::string> debugStringsOf(const std::string& commandLine) {
         case LOAD_DLL_DEBUG_EVENT:
             CloseHandle(event.u.LoadDll.hFile);
             break;
-        case EXCEPTION_DEBUG_EVENT:
-            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+        case EXCEPTION_DEBUG_EVENT: {
+            const EXCEPTION_RECORD& exception = event.u.Exception.ExceptionRecord;
+            if (exception.ExceptionCode == EXCEPTION_BREAKPOINT)
+                run.breakpoints.push_back(
+                    reinterpret_cast<std::uintptr_t>(exception.ExceptionAddress));
+            else
                 continueStatus = DBG_EXCEPTION_NOT_HANDLED;
             break;
+        }
         case EXIT_PROCESS_DEBUG_EVENT:
             running = false;
             break;
         }
         ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
     }
-    return strings;
+    run.output = readFile(outputPath);
+    DeleteFileA(outputPath);
+    return run;
+}
+
+std::vector<std::string> debugStringsOf(const std::string& commandLine) {
+    return runUnderDebugger(commandLine).debugStrings;
 }
 
 std::string valueOf(const std::string& output, const std::string& name, int occurrence) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -34,8 +35,16 @@ constexpr DWORD kProcessTimeoutMs = 120000;
 ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory = {},
                          DWORD timeoutMs = kProcessTimeoutMs);
 
-// The strings a child process sends to the debugger channel, collected by the test acting as
-// its debugger.
+// A child process run with the test as its debugger: what it sent to the debugger channel, the
+// addresses at which it raised breakpoint exceptions (each is continued), its standard output.
+struct DebuggedRun {
+    std::vector<std::string> debugStrings;
+    std::vector<std::uintptr_t> breakpoints;
+    std::string output;
+};
+DebuggedRun runUnderDebugger(const std::string& commandLine);
+
+// The strings a child process sends to the debugger channel.
 std::vector<std::string> debugStringsOf(const std::string& commandLine);
 
 // What the host printed for a name: the rest of the occurrence-th line that begins with
