@@ -216,11 +216,6 @@ bool appendFileSize(AppendFile* file, std::uint64_t& size);
 bool appendOnce(AppendFile* file, std::string_view bytes);
 // Cuts the file back to its first `size` bytes; other writers' handles stay open.
 bool truncateFile(const char* path, std::uint64_t size);
-#ifdef STD32_TEST_SEAMS
-// Test builds only: the nth appendOnce from now writes just its first `kept` bytes and fails,
-// as a write does on a disk that fills up.
-void shortenAppend(unsigned nth, std::size_t kept);
-#endif
 void closeAppendFile(AppendFile* file);
 // True when the file can be opened for reading (it is closed again at once).
 bool canOpenForReading(const char* path);
