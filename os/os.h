@@ -3,7 +3,8 @@
 // service is a thin call with no policy of its own: retries, texts and path rules stay with
 // the units that own them. The services speak the library's words (named buttons, icons,
 // answers, commands), which os/win32/ maps to the platform's numbers, and hand out the
-// platform's objects as pointers to opaque types declared here.
+// platform's objects as pointers to opaque types declared here. In test builds the services
+// that open and write files pass through a fault seam (win32/file_seam.h).
 #pragma once
 
 #include <cstdarg>

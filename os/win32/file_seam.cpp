@@ -47,10 +47,10 @@ bool openFails() {
 }
 
 std::size_t writable(std::size_t size) {
-    if (!stepFails(FileStep::write))
+    if (size == 0 || !stepFails(FileStep::write))
         return size;
     SetLastError(ERROR_DISK_FULL);
-    return std::min(fault.kept, size > 0 ? size - 1 : 0);
+    return std::min(fault.kept, size - 1);
 }
 
 bool wholeWriteFails() {

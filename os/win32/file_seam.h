@@ -23,7 +23,8 @@ long disarmFileFault(bool& reached);
 // "access denied" as the last error.
 bool openFails();
 // Asked before each write of size bytes: how many of them to write; fewer, with "disk full" as
-// the last error, when this write fails.
+// the last error, when this write fails. A write of no bytes has nothing to lose and is not
+// counted.
 std::size_t writable(std::size_t size);
 // Asked by the platform's calls that write a whole file in one go (a copy, a profile value),
 // which write all or nothing: true makes the call fail, with "disk full", writing nothing.

@@ -71,4 +71,9 @@ TEST_F(SerialFileFailureInTheDll, ALayoutIsWrittenWholeOrItsFailureLineAdded) {
     expectEveryFailureHandled({"setdump", dumpName, "walk_layout_files", "page"});
 }
 
+TEST_F(SerialFileFailureInTheDll, AFailureLineIsAddedWholeOrNotAtAll) {
+    test::writeFile(suite_.root() + "\\dump.layout_err", "an earlier line\r\n");
+    expectEveryFailureHandled({"setdump", suite_.root() + "\\dump", "walk_layout_error", "page"});
+}
+
 } // namespace

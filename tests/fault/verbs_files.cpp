@@ -142,23 +142,22 @@ const host::Verb walkJournal("walk_journal_files", 2, [](const Args& args) {
 // "Не могу отписать в " in code page 1251.
 const std::string kCannotWrite = "\xcd\xe5 \xec\xee\xe3\xf3 \xee\xf2\xef\xe8\xf1\xe0\xf2\xfc \xe2 ";
 
-// A run files two rectangles under a fresh layout and flushes it: 0 with the whole file
-// written, or 4 with the failure line added to the "layout_err" file. Dumps must be on for
-// the layout and for "layout_err".
+// Files two rectangles under a fresh layout and flushes it.
+std::int32_t writeLayout(const char* name) {
+    const StdLayoutRect rectangles[] = {{10, 20, 30, 40}, {-5, 0, 600, 800}};
+    HOST_EXPORT(stdLayoutFlush)(nullptr);
+    for (int i = 0; i < 2; ++i)
+        HOST_EXPORT(stdLayoutWriteRect)(&rectangles[i], name, 1, i, 5 + i);
+    return HOST_EXPORT(stdLayoutFlush)(name);
+}
+
+// A run writes a layout: 0 with the whole file written, or 4 with the failure line added to the
+// "layout_err" file. Dumps must be on for the layout and for "layout_err".
 const host::Verb walkLayoutFiles("walk_layout_files", 1, [](const Args& args) {
     const char* name = args[0].c_str();
-    auto writeRect = HOST_EXPORT(stdLayoutWriteRect);
-    auto flush = HOST_EXPORT(stdLayoutFlush);
-    auto writeLayout = [&] {
-        const StdLayoutRect rectangles[] = {{10, 20, 30, 40}, {-5, 0, 600, 800}};
-        flush(nullptr);
-        for (int i = 0; i < 2; ++i)
-            writeRect(&rectangles[i], name, 1, i, 5 + i);
-        return flush(name);
-    };
     const std::string layoutPath = HOST_EXPORT(stdGetDumpName)(name);
     const std::string errorPath = HOST_EXPORT(stdGetDumpName)("layout_err");
-    if (writeLayout() != 0) {
+    if (writeLayout(name) != 0) {
         print("fault=the layout was not written without a fault");
         return;
     }
@@ -169,7 +168,7 @@ const host::Verb walkLayoutFiles("walk_layout_files", 1, [](const Args& args) {
     walkFiles(
         [&] {
             errorsBefore = fileBytes(errorPath);
-            flushed = writeLayout();
+            flushed = writeLayout(name);
             return expect(flushed == 0 || flushed == 4, "a flush gave neither 0 nor 4");
         },
         [&] {
@@ -178,8 +177,29 @@ const host::Verb walkLayoutFiles("walk_layout_files", 1, [](const Args& args) {
                 return std::string("a flush gave 0 and did not write the file whole");
             if (flushed == 4 && errors != errorsBefore + failureLine)
                 return std::string("a failed flush did not add its line to the error file");
-            return expect(writeLayout() == 0 && fileBytes(layoutPath) == written,
+            return expect(writeLayout(name) == 0 && fileBytes(layoutPath) == written,
                           "the layout was not written afterwards");
+        });
+});
+
+// With a folder where the layout's file would be, every flush fails with 4: a run adds the
+// failure line to the "layout_err" file whole, or, when that fails, leaves the file as it was.
+const host::Verb walkLayoutError("walk_layout_error", 1, [](const Args& args) {
+    const char* name = args[0].c_str();
+    const std::string layoutPath = HOST_EXPORT(stdGetDumpName)(name);
+    const std::string errorPath = HOST_EXPORT(stdGetDumpName)("layout_err");
+    fs::create_directory(layoutPath);
+    const std::string failureLine = kCannotWrite + layoutPath + "\r\n";
+    std::string errorsBefore;
+    walkFiles(
+        [&] {
+            errorsBefore = fileBytes(errorPath);
+            return expect(writeLayout(name) == 4, "a flush that failed gave other than 4");
+        },
+        [&] {
+            std::string errors = fileBytes(errorPath);
+            return expect(errors == errorsBefore + failureLine || errors == errorsBefore,
+                          "the error file changed other than by a whole line");
         });
 });
 
