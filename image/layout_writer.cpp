@@ -42,7 +42,8 @@ bool writeLayoutFileAt(const char* path, const Layout& layout) {
     return std32::os::closeBinaryFile(file) && written;
 }
 
-// Appends the line "Не могу отписать в <path>" to the "layout_err" dump file.
+// Appends the line "Не могу отписать в <path>" to the "layout_err" dump file. A line written
+// only in part, as on a full disk, is cut off again: the next line would otherwise join it.
 bool reportWriteFailure(const char* layoutPath) {
     const char* errorPath = stdGetDumpName("layout_err");
     if (!errorPath)
@@ -50,7 +51,13 @@ bool reportWriteFailure(const char* layoutPath) {
     char line[std32::kPathCapacity + 32];
     std32::BoundedText text(line, sizeof line);
     text << "Не могу отписать в " << layoutPath << "\n";
-    return text.finish() && std32::os::appendTextFile(errorPath, line);
+    if (!text.finish())
+        return false;
+    std::uint64_t end = std32::os::fileStamp(errorPath).size;
+    if (std32::os::appendTextFile(errorPath, line))
+        return true;
+    std32::os::truncateFile(errorPath, end);
+    return false;
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // service is a thin call with no policy of its own: retries, texts and path rules stay with
 // the units that own them. The services speak the library's words (named buttons, icons,
 // answers, commands), which os/win32/ maps to the platform's numbers, and hand out the
-// platform's objects as pointers to opaque types declared here.
+// platform's objects as pointers to opaque types declared here. In test builds the services
+// that open and write files pass through a fault seam (win32/file_seam.h).
 #pragma once
 
 #include <cstdarg>
@@ -228,11 +229,6 @@ bool appendFileSize(AppendFile* file, std::uint64_t& size);
 bool appendOnce(AppendFile* file, std::string_view bytes);
 // Cuts the file back to its first `size` bytes; other writers' handles stay open.
 bool truncateFile(const char* path, std::uint64_t size);
-#ifdef STD32_TEST_SEAMS
-// Test builds only: the nth appendOnce from now writes just its first `kept` bytes and fails,
-// as a write does on a disk that fills up.
-void shortenAppend(unsigned nth, std::size_t kept);
-#endif
 void closeAppendFile(AppendFile* file);
 // True when the file can be opened for reading (it is closed again at once).
 bool canOpenForReading(const char* path);

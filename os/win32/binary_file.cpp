@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <cstdio>
 #include <new>
@@ -10,6 +11,8 @@ struct OutputFile {
 };
 
 OutputFile* createBinaryFile(const char* path) {
+    if (seam::openFails())
+        return nullptr;
     std::FILE* stream = std::fopen(path, "wb");
     if (!stream)
         return nullptr;
@@ -20,8 +23,9 @@ OutputFile* createBinaryFile(const char* path) {
 }
 
 bool writeBinaryFile(OutputFile* file, const void* data, std::size_t size) {
-    std::fwrite(data, 1, size, file->stream);
-    return std::ferror(file->stream) == 0;
+    std::size_t writing = seam::writable(size);
+    std::fwrite(data, 1, writing, file->stream);
+    return std::ferror(file->stream) == 0 && writing == size;
 }
 
 bool closeBinaryFile(OutputFile* file) {

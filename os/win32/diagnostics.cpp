@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <cstdio>
 #include <windows.h>
@@ -10,10 +11,12 @@ void debugOutput(const char* text) {
 }
 
 bool appendTextFile(const char* path, std::string_view text) {
+    if (seam::openFails())
+        return false;
     FILE* file = std::fopen(path, "a");
     if (!file)
         return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    bool written = std::fwrite(text.data(), 1, seam::writable(text.size()), file) == text.size();
     return std::fclose(file) == 0 && written;
 }
 

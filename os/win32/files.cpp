@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <io.h>
 #include <windows.h>
@@ -90,6 +91,8 @@ bool moveFileKeepingTarget(const char* source, const char* target) {
 }
 
 bool copyFileReplacingTarget(const char* source, const char* target) {
+    if (seam::openFails() || seam::wholeWriteFails())
+        return false;
     return CopyFileA(source, target, FALSE) != FALSE;
 }
 

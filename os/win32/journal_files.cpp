@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <cstdio>
 #include <windows.h>
@@ -18,24 +19,14 @@ OVERLAPPED rangeStart(std::uint64_t offset) {
     return start;
 }
 
-bool writeWhole(AppendFile* file, std::string_view bytes) {
-    DWORD written = 0;
-    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                     nullptr) &&
-           written == bytes.size();
-}
-
-#ifdef STD32_TEST_SEAMS
-unsigned appendsBeforeShort = 0;
-std::size_t shortLength = 0;
-#endif
-
 } // namespace
 
 // FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file in one
 // step; the run-time's append mode seeks and then writes, and another process can write in
 // between. FILE_READ_ATTRIBUTES lets the size be read.
 AppendFile* openForAppend(const char* path) {
+    if (seam::openFails())
+        return nullptr;
     HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -43,6 +34,8 @@ AppendFile* openForAppend(const char* path) {
 }
 
 AppendFile* openKeepingName(const char* path) {
+    if (seam::openFails())
+        return nullptr;
     HANDLE file =
         CreateFileA(path, GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -83,21 +76,11 @@ bool truncateFile(const char* path, std::uint64_t size) {
     return cut;
 }
 
-#ifdef STD32_TEST_SEAMS
-void shortenAppend(unsigned nth, std::size_t kept) {
-    appendsBeforeShort = nth;
-    shortLength = kept;
-}
-#endif
-
 bool appendOnce(AppendFile* file, std::string_view bytes) {
-#ifdef STD32_TEST_SEAMS
-    if (appendsBeforeShort && --appendsBeforeShort == 0) {
-        writeWhole(file, bytes.substr(0, shortLength));
-        return false;
-    }
-#endif
-    return writeWhole(file, bytes);
+    DWORD written = 0;
+    return WriteFile(handleOf(file), bytes.data(), static_cast<DWORD>(seam::writable(bytes.size())),
+                     &written, nullptr) &&
+           written == bytes.size();
 }
 
 void closeAppendFile(AppendFile* file) {

@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <windows.h>
 
@@ -14,6 +15,8 @@ int profileInt(const char* section, const char* key, int defaultValue, const cha
 }
 
 bool writeProfileString(const char* section, const char* key, const char* value, const char* path) {
+    if (seam::openFails() || seam::wholeWriteFails())
+        return false;
     return WritePrivateProfileStringA(section, key, value, path) != FALSE;
 }
 

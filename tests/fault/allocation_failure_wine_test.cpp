@@ -2,37 +2,22 @@
 // whose std32.dll is std32_faults.dll, the library with the allocation counter. Every run must
 // end with the results the header gives and a library that still works, and no exception may
 // leave it (verbs_allocation.cpp).
+#include "fault/faults_suite.h"
 #include "files/tree_contents.h"
-#include "std32.h"
-#include "support/suite_folder.h"
-
-#include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class AllocationFailureInTheDll : public ::testing::Test {
+class AllocationFailureInTheDll : public fault::FaultsSuite {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32_faults.dll").c_str(),
-                              (suite_.program() + "\\std32.dll").c_str(), FALSE));
-    }
-
     // Runs the walk, expects every run to have gone without a fault, and returns the number of
     // runs: one more than the allocations reached.
     int runsWithoutFault(const std::vector<std::string>& verb) {
-        test::ProcessResult run = suite_.run(verb);
-        EXPECT_EQ(run.exitCode, 0u) << run.output;
-        EXPECT_EQ(run.output.find("fault="), std::string::npos) << run.output;
-        std::string runs = test::valueOf(run.output, "runs");
+        std::string runs = test::valueOf(runWithoutFault(verb), "runs");
         return runs.empty() ? 0 : std::stoi(runs);
     }
-
-    test::SuiteFolder suite_;
 };
 
 TEST_F(AllocationFailureInTheDll, LoadAndUnloadReportOrRecoverFromEveryFailure) {
@@ -56,23 +41,10 @@ TEST_F(AllocationFailureInTheDll, CheckingAJournalForReadingNeedsNoMemory) {
     EXPECT_EQ(runsWithoutFault({"walk_parse", "tmp\\old.prt"}), 1);
 }
 
-// The dump switches live in std32.ini in the Windows directory, which every process of the
-// prefix shares: the test runs alone ("Serial").
+// The dump switches are shared by every process of the prefix: the test runs alone ("Serial").
 class SerialAllocationFailureInTheDll : public AllocationFailureInTheDll {
   protected:
-    void SetUp() override {
-        AllocationFailureInTheDll::SetUp();
-        DeleteFileA(windowsIni().c_str());
-        for (const char* dumpSwitch : {"isDumpOn", "blocks", "layout_err"})
-            ASSERT_TRUE(stdSetProfileInt(3, "std32.ini", "Dump", dumpSwitch, 3));
-    }
-    void TearDown() override { DeleteFileA(windowsIni().c_str()); }
-
-    static std::string windowsIni() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return std::string(folder) + "\\std32.ini";
-    }
+    fault::DumpsOn dumps_{{"isDumpOn", "blocks", "layout_err"}};
 };
 
 TEST_F(SerialAllocationFailureInTheDll, LayoutDumpsAreWrittenOrReportedWithoutMemory) {

@@ -1,20 +1,24 @@
 # std32_faults.dll: the DLL once more, built from the same sources with the allocation seam and
-# the allocation counter, which it exports beside the library's functions. The walks under Wine
-# copy it into a suite folder as std32.dll. Included from the top folder, where the sources'
-# properties (their code page, the resource object) are set.
+# the file seam, and with the allocation counter and the file seam's controls, which it exports
+# beside the library's functions. The walks under Wine copy it into a suite folder as
+# std32.dll. Included from the top folder, where the sources' properties (their code page, the
+# resource object) are set.
 get_target_property(faults_sources std32 SOURCES)
 get_target_property(faults_neutral_sources std32_neutral SOURCES)
 list(REMOVE_ITEM faults_sources ${STD32_DEF})
 
 file(READ ${STD32_DEF} faults_exports)
 set(faults_def ${PROJECT_BINARY_DIR}/std32_faults.def)
-file(WRITE ${faults_def} "${faults_exports}    ; the allocation counter of the fault tests\n"
-                         "    stdFaultArm\n    stdFaultDisarm\n")
+file(WRITE ${faults_def}
+    "${faults_exports}    ; the allocation counter and the file seam of the fault tests\n"
+    "    stdFaultArm\n    stdFaultDisarm\n    stdFileFaultArm\n    stdFileFaultDisarm\n")
 
 add_library(std32_faults SHARED ${faults_sources} ${faults_neutral_sources}
+    ${PROJECT_SOURCE_DIR}/os/win32/file_seam.cpp ${PROJECT_SOURCE_DIR}/tests/fault/file_faults.cpp
     ${PROJECT_SOURCE_DIR}/tests/fault/allocation_counter.cpp ${faults_def})
 target_include_directories(std32_faults PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
-target_compile_definitions(std32_faults PRIVATE STD32_ALLOCATION_SEAM STD32_BUILDING_LIBRARY)
+target_compile_definitions(std32_faults PRIVATE STD32_ALLOCATION_SEAM STD32_FILE_SEAM
+    STD32_BUILDING_LIBRARY)
 set_target_properties(std32_faults PROPERTIES PREFIX "")
 target_link_options(std32_faults PRIVATE -static -static-libgcc -static-libstdc++)
 add_dependencies(std32_faults std32_dialog_resource)

@@ -2,50 +2,31 @@
 // allocation fail, through the counter that std32_faults.dll exports (allocation_counter.h).
 // A run is followed, with nothing failing, by a check that the library still works. Prints
 // "runs=" and the number of runs, and a line "fault=" for each run that went wrong: a result
-// the header does not give, or a library that no longer works. An exception that leaves the
-// library ends the host instead (the DLL unwinds its own frames only), which the test sees.
-#include "hosts/host.h"
-
+// the header does not give, or a library that no longer works (host_walk.h).
 #include "fault/allocation_counter.h"
+#include "fault/host_walk.h"
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
 
+using fault::expect;
+using fault::Step;
 using host::Args;
 using host::print;
-
-// What a scenario's armed part and check report: empty when all was as it must be.
-using Step = std::function<std::string()>;
 
 void walk(const Step& armed, const Step& check) {
     auto arm = host::fn<decltype(&stdFaultArm)>("stdFaultArm");
     auto disarm = host::fn<decltype(&stdFaultDisarm)>("stdFaultDisarm");
-    long runs = 0;
-    for (int failed = 1; failed;) {
-        ++runs;
-        std::string wrong;
-        arm(runs);
-        try {
-            wrong = armed();
-        } catch (...) {
-            wrong = "an exception left the library";
-        }
-        disarm(&failed);
-        if (wrong.empty())
-            wrong = check();
-        if (!wrong.empty())
-            print("fault=", runs, ": ", wrong);
-    }
-    print("runs=", runs);
-}
-
-std::string expect(bool holds, const char* what) {
-    return holds ? std::string() : what;
+    const fault::Seam allocations{"", arm, [&] {
+                                      int failed = 0;
+                                      disarm(&failed);
+                                      return failed != 0;
+                                  }};
+    print("runs=", fault::walk(allocations, armed, check));
 }
 
 // The size of the host's local journal, tmp\scan.prt in the home directory.

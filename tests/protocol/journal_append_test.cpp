@@ -1,7 +1,7 @@
 // Appending to a journal file when a write fails part way, as on a disk that fills up. The
-// append and its os services are compiled into the test program with the test seam that
+// append and its os services are compiled into the test program with the file seam, which
 // shortens a write.
-#include "os/os.h"
+#include "os/win32/file_seam.h"
 #include "protocol/journal_append.h"
 #include "support/scratch_folder.h"
 
@@ -29,7 +29,7 @@ TEST_F(JournalAppend, AWriteThatFailsPartWayLeavesNoFragment) {
          {std::size_t{0}, std::size_t{1}, failing.size() / 2, failing.size() - 1}) {
         DeleteFileA(path_.c_str());
         ASSERT_TRUE(append(first));
-        std32::os::shortenAppend(1, kept);
+        std32::os::seam::armFileFault(std32::os::seam::FileStep::write, 1, kept);
         EXPECT_FALSE(append(failing)) << kept;
         EXPECT_TRUE(append(next)) << kept;
         EXPECT_EQ(test::readFile(path_), first + next) << kept;
