@@ -122,9 +122,22 @@ TEST_F(RptAnswers, ANullKeyUsesTheText) {
     EXPECT_NE(test::readFile(ini()).find("Same text=518\r\n"), std::string::npos);
 }
 
-// Keys that cannot stand as one INI line are remembered for the run but never written.
-TEST_F(RptAnswers, KeysThatWouldBreakTheFileAreNotSaved) {
-    const std::vector<std::string> keys = {"two\nlines", "a=b", "[Section]"};
+// Keys that would not read back as themselves (the writer drops blanks at either end, the
+// text-mode reader stops at 0x1A and cuts long lines, "[" starts a section) are remembered for
+// the run but never written; so are keys that share a line with another to the writer.
+TEST_F(RptAnswers, KeysThatWouldNotReadBackAreNotSaved) {
+    const std::vector<std::string> keys = {"two\nlines",
+                                           "a=b",
+                                           "[Section]",
+                                           " [x",
+                                           "\t[tab",
+                                           " padded ",
+                                           "a\x1A"
+                                           "b",
+                                           "bell\x07",
+                                           std::string(1020, 'k'),
+                                           "Save",
+                                           "save"};
     std::vector<std::string> verbs = {"load"};
     std::vector<std::string> captions;
     for (const std::string& key : keys) {
@@ -140,9 +153,37 @@ TEST_F(RptAnswers, KeysThatWouldBreakTheFileAreNotSaved) {
     test::writeFile(ini(), "[Dialog Rpt]\r\nSafe=513\r\n");
 
     test::ProcessResult result = run(verbs);
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= static_cast<int>(2 * keys.size() + 1); ++i)
         EXPECT_EQ(test::valueOf(result.output, "rpt", i), "1") << i;
     EXPECT_EQ(test::readFile(ini()), "[Dialog Rpt]\r\nSafe=513\r\n");
+}
+
+// What the profile writer finds as the section is what the reader reads; a file that is valid
+// stays byte for byte as it was.
+TEST_F(RptAnswers, TheSectionIsReadInAnyLetterCaseAndAfterAByteOrderMark) {
+    for (const std::string& file : {std::string("[dialog rpt]\r\nQuiet=518\r\n"),
+                                    std::string("\xEF\xBB\xBF[Dialog Rpt]\r\nQuiet=518\r\n")}) {
+        test::writeFile(ini(), file);
+        test::ProcessResult result = run(
+            join({{"load"}, box(uniqueCaption("never shown"), STD_MB_YESNO, "Quiet"), {"unload"}}));
+        EXPECT_EQ(test::valueOf(result.output, "rpt"), "6") << file;
+        EXPECT_EQ(test::readFile(ini()), file);
+    }
+}
+
+// Only a marked answer code counts: a marker on anything else asks, and the line stays.
+TEST_F(RptAnswers, MarkerBitsWithoutAnAnswerAsk) {
+    const std::string file = "[Dialog Rpt]\r\nMinus=-1\r\nBare=512\r\n";
+    test::writeFile(ini(), file);
+    std::string first = uniqueCaption("minus"), second = uniqueCaption("bare");
+    test::WindowAnswerer minus(first, kCancelCommand), bare(second, kCancelCommand);
+    test::ProcessResult result = run(join({{"load"},
+                                           box(first, STD_MB_YESNOCANCEL, "Minus"),
+                                           box(second, STD_MB_YESNOCANCEL, "Bare"),
+                                           {"unload"}}));
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "2");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "2");
+    EXPECT_EQ(test::readFile(ini()), file);
 }
 
 TEST_F(RptAnswers, NoModuleNamedStd32GivesMinusOne) {
