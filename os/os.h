@@ -95,8 +95,9 @@ bool readTextFile(const char* path, std::string& text);
 using ModuleHandle = void*;
 using WindowHandle = void*;
 using IconHandle = void*;
-// What a dialog's procedure passes on; every message is answered "not handled", so the
-// platform's default handling (painting included) follows.
+// What a dialog's procedure passes on. Painting is the platform's, background included, with
+// paint drawing over it before it ends; every other message is answered "not handled", so the
+// platform's default handling follows.
 struct DialogHandlers {
     void (*initialise)(WindowHandle dialog, void* parameter);
     void (*paint)(WindowHandle dialog);

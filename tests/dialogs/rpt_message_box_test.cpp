@@ -345,6 +345,30 @@ TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
               (std::vector<int>{kDontShow, kOk, kCancel, kYes, kNo, kStop, kRetry, kIgnore}));
 }
 
+// Repainted with its background erased, the dialog still shows its icon.
+TEST(RptDialog, TheIconSurvivesARepaintThatErasesTheBackground) {
+    std::string caption = uniqueCaption("icon");
+    int differing = -1;
+    test::WindowAnswerer answerer(caption, kOk, [&](HWND dialog) {
+        // The dialog's own message loop repaints it.
+        InvalidateRect(dialog, nullptr, TRUE);
+        Sleep(500);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        Expected at(client.right, client.bottom);
+        HDC context = GetDC(dialog);
+        COLORREF background = GetPixel(context, at.x(7) + 40, at.y(16));
+        differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                differing += GetPixel(context, at.x(7) + x, at.y(16) + y) != background;
+        ReleaseDC(dialog, context);
+    });
+    EXPECT_EQ(stdRptMessageBox("Text", caption.c_str(), STD_MB_OK | STD_MB_ICONSTOP, nullptr),
+              STD_IDOK);
+    EXPECT_GT(differing, 100) << "pixels of the icon";
+}
+
 TEST(RptDialog, EnglishTemplateForAnEnglishUser) {
     if (GetUserDefaultUILanguage() != 0x0409)
         GTEST_SKIP() << "the user's language is not English (US)";
