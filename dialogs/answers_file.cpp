@@ -9,6 +9,38 @@ namespace std32::answers {
 namespace {
 
 constexpr std::string_view kSectionHeader = "[Dialog Rpt]";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The longest saved value, an answer with both markers ("775"), and its "=".
+constexpr std::size_t kSavedValueLength = 4;
+
+char foldedAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isSectionHeader(std::string_view line) {
+    return line.size() == kSectionHeader.size() &&
+           std::equal(line.begin(), line.end(), kSectionHeader.begin(),
+                      [](char a, char b) { return foldedAscii(a) == foldedAscii(b); });
+}
+
+bool isControlByte(char c) {
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
+bool isBlankOrControl(char c) {
+    return c == ' ' || isControlByte(c);
+}
+
+// The key as the profile writer matches it against the keys of the file.
+std::string writerKey(std::string_view key, CaseFold fold) {
+    while (!key.empty() && isBlankOrControl(key.front()))
+        key.remove_prefix(1);
+    while (!key.empty() && isBlankOrControl(key.back()))
+        key.remove_suffix(1);
+    std::string folded(key);
+    fold(folded);
+    return folded;
+}
 
 // atoi's reading: white space skipped, an optional sign, the digits; no digits give 0. A value
 // beyond 32 bits is held at the nearest limit instead of overflowing.
@@ -30,6 +62,8 @@ std::int32_t leadingNumber(std::string_view text) {
 } // namespace
 
 void readAnswers(std::string_view fileText, AnswerMap& answers) {
+    if (isUtf8Text(fileText))
+        fileText.remove_prefix(kUtf8Mark.size());
     bool inSection = false;
     while (!fileText.empty()) {
         std::size_t lineEnd = fileText.find('\n');
@@ -38,7 +72,7 @@ void readAnswers(std::string_view fileText, AnswerMap& answers) {
         line = line.substr(0, kLongestLine);
 
         if (!inSection) {
-            inSection = line == kSectionHeader;
+            inSection = isSectionHeader(line);
             continue;
         }
         if (!line.empty() && line.front() == '[')
@@ -50,9 +84,31 @@ void readAnswers(std::string_view fileText, AnswerMap& answers) {
     }
 }
 
-bool fitsOnOneLine(std::string_view key) {
-    return key.find_first_of("\r\n=") == std::string_view::npos &&
-           (key.empty() || key.front() != '[');
+bool isUtf8Text(std::string_view fileText) {
+    return fileText.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+}
+
+bool readsBackExactly(std::string_view key, bool utf8File) {
+    auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    return std::none_of(key.begin(), key.end(), isControlByte) &&
+           key.find('=') == std::string_view::npos &&
+           (key.empty() || (key.front() != ' ' && key.back() != ' ' && key.front() != '[')) &&
+           key.size() + kSavedValueLength <= kLongestLine &&
+           (!utf8File || std::all_of(key.begin(), key.end(), isAscii));
+}
+
+std::vector<std::pair<std::string, std::int32_t>> answersToSave(const AnswerMap& answers,
+                                                                bool utf8File, CaseFold fold) {
+    std::map<std::string, int> keysPerLine;
+    for (const auto& entry : answers)
+        ++keysPerLine[writerKey(entry.first, fold)];
+    std::vector<std::pair<std::string, std::int32_t>> saved;
+    for (const auto& [key, value] : answers) {
+        if ((value & kTickedMarker) && isRemembered(value) && readsBackExactly(key, utf8File) &&
+            keysPerLine[writerKey(key, fold)] == 1)
+            saved.emplace_back(key, value);
+    }
+    return saved;
 }
 
 } // namespace std32::answers

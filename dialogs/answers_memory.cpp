@@ -18,21 +18,16 @@ constexpr const char* kSection = "Dialog Rpt";
 // The answers file is a full path, which the profile path rule uses unchanged.
 constexpr int kAnswersFileLocation = 0;
 
+// The memory holds the keys of the file and those answered with the box ticked in this run:
+// the save rule compares each saved key with all of them.
 struct AnswersMemory {
     // Present from RptMemoryLoad to RptMemoryRelease.
     std::optional<answers::AnswerMap> answers;
     char path[kPathCapacity] = {};
+    bool utf8File = false;
 };
 
 AnswersMemory memory;
-
-// Keys that cannot stand as one INI line are not saved: written, they would break the file or
-// turn into other keys or sections. They are remembered for the rest of the run only. Without
-// a path (one too long to keep) there is no file to save to.
-void save(const std::string& key, std::int32_t value) {
-    if (memory.path[0] != '\0' && answers::fitsOnOneLine(key))
-        stdSetProfileInt(value, memory.path, kSection, key.c_str(), kAnswersFileLocation);
-}
 
 } // namespace
 
@@ -46,8 +41,11 @@ int RptMemoryLoad(const char* path) {
     }
     try {
         std::string text;
-        if (os::readTextFile(memory.path, text))
+        memory.utf8File = false;
+        if (os::readTextFile(memory.path, text)) {
+            memory.utf8File = answers::isUtf8Text(text);
             answers::readAnswers(text, *memory.answers);
+        }
     } catch (const std::bad_alloc&) {
         // The answers read so far stay.
     }
@@ -57,12 +55,21 @@ int RptMemoryLoad(const char* path) {
 int RptMemoryRelease() {
     if (!memory.answers)
         return 1;
-    for (const auto& [key, value] : *memory.answers) {
-        if (value & answers::kTickedMarker)
-            save(key, value);
+    // Keys that would not read back as themselves, or would share a line with another key, are
+    // not saved: they are remembered for this run only. Without a path (one too long to keep)
+    // there is no file to save to.
+    int result = 1;
+    try {
+        if (memory.path[0] != '\0') {
+            for (const auto& [key, value] :
+                 answers::answersToSave(*memory.answers, memory.utf8File, os::lowerCaseAnsi))
+                stdSetProfileInt(value, memory.path, kSection, key.c_str(), kAnswersFileLocation);
+        }
+    } catch (const std::bad_alloc&) {
+        result = 0;
     }
     memory.answers.reset();
-    return 1;
+    return result;
 }
 
 namespace answers {
@@ -70,13 +77,9 @@ namespace answers {
 std::optional<int> rememberedAnswer(const char* key) {
     if (!memory.answers)
         return std::nullopt;
-    try {
-        std::int32_t value = (*memory.answers)[key];
-        if (isRemembered(value))
-            return answerOf(value);
-    } catch (const std::bad_alloc&) {
-        // Without room for the key there is no answer to find; the dialog is shown.
-    }
+    auto found = memory.answers->find(key);
+    if (found != memory.answers->end() && isRemembered(found->second))
+        return answerOf(found->second);
     return std::nullopt;
 }
 

@@ -14,8 +14,8 @@ int RptMemoryRelease();
 
 namespace answers {
 
-// The remembered answer under key, if there is one; a key not yet in the memory is entered
-// with the value 0 (no answer). Nothing is remembered while there is no memory.
+// The remembered answer under key, if there is one. Nothing is remembered while there is no
+// memory.
 std::optional<int> rememberedAnswer(const char* key);
 // Remembers the answer, marked as ticked by the user, so that it is saved at release.
 void rememberTickedAnswer(const char* key, int answer);

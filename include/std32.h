@@ -459,10 +459,14 @@ STD32_API void STD32_CALL stdAssert(const char* expression, const char* file, in
  * English or Russian by the user's language). flags are the style flags of stdMessageBox.
  * When the user ticks the box, the answer is remembered under key (null: the text is the key)
  * and later calls with that key return it at once; StdUnload saves such answers to section
- * "Dialog Rpt" of the program's own INI file, and StdLoad reads them back. A line there with
- * the value OR 0x100 silences the key too without being saved. Keys holding a line break or
- * "=", or beginning with "[", are remembered for the run but not saved. Returns the answer
- * code, or -1 when the dialog could not be shown. */
+ * "Dialog Rpt" of the program's own INI file (found in any letter case, also after a UTF-8
+ * byte-order mark), and StdLoad reads them back. A line there with an answer code 1 to 7 OR
+ * 0x100 silences the key too without being saved; any other value asks. A key is saved only
+ * when it reads back as itself and shares its line with no other key: keys holding a control
+ * byte (line breaks, TAB, 0x1A) or "=", beginning with "[", with a blank at either end, of
+ * more than 1019 characters, with non-ASCII bytes in a UTF-8 file, or equal to another key
+ * but for letter case or blanks at the ends, are remembered for the run only. Returns the
+ * answer code, or -1 when the dialog could not be shown. */
 STD32_API int STD32_CALL stdRptMessageBox(const char* text, const char* caption, int flags,
                                           const char* key);
 

@@ -146,8 +146,9 @@ struct DialogCommand {
     bool isCancel;
     int controlId;
 };
-// What a dialog's procedure passes on; every message is answered "not handled", so the
-// platform's default handling (painting included) follows.
+// What a dialog's procedure passes on. Painting is the platform's, background included, with
+// paint drawing over it before it ends; every other message is answered "not handled", so the
+// platform's default handling follows.
 struct DialogHandlers {
     void (*initialise)(Window* dialog, void* parameter);
     void (*paint)(Window* dialog);

@@ -40,9 +40,16 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     auto* context = reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (!context)
         return FALSE;
-    if (message == WM_PAINT)
+    if (message == WM_PAINT) {
+        // Drawn between the platform's erasing of the background (in BeginPaint) and the end of
+        // the painting, so that no erase follows and wipes it out.
+        PAINTSTRUCT painting;
+        BeginPaint(dialog, &painting);
         context->handlers->paint(handleOf(dialog));
-    else if (message == WM_COMMAND)
+        EndPaint(dialog, &painting);
+        return TRUE;
+    }
+    if (message == WM_COMMAND)
         context->handlers->command(handleOf(dialog), commandOf(wParam));
     return FALSE;
 }

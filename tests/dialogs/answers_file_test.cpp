@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,7 +22,6 @@ TEST(AnswersFile, ReadsOnlyTheDialogRptSection) {
                                   "[Other]\n"
                                   "Other=519\n"
                                   " [Dialog Rpt]\n"
-                                  "[dialog rpt]\n"
                                   "Skipped=1\n"
                                   "[Dialog Rpt]\n"
                                   "Save changes=518\n"
@@ -68,25 +70,79 @@ TEST(AnswersFile, ALineLongerThan1023CharactersKeepsItsStartOnly) {
     EXPECT_EQ(read(text), (answers::AnswerMap{{longKey, 5195}, {"next", 518}}));
 }
 
-TEST(AnswersFile, RememberedValuesCarryAMarker) {
-    EXPECT_FALSE(answers::isRemembered(6));
-    EXPECT_FALSE(answers::isRemembered(0));
-    EXPECT_TRUE(answers::isRemembered(0x206));
-    EXPECT_TRUE(answers::isRemembered(0x106));
+// The profile writer finds its section whatever the letter case, and an editor may put a
+// byte-order mark in front of the file.
+TEST(AnswersFile, TheSectionIsFoundAsTheWriterFindsIt) {
+    EXPECT_EQ(read("[dialog rpt]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
+    EXPECT_EQ(read("\xEF\xBB\xBF[DIALOG RPT]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
+    EXPECT_EQ(read("\xEF\xBB\xBF" "A=1\n[Dialog Rpt]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
+    EXPECT_TRUE(answers::isUtf8Text("\xEF\xBB\xBF[Dialog Rpt]\n"));
+    EXPECT_FALSE(answers::isUtf8Text("[Dialog Rpt]\n\xEF\xBB\xBF"));
+}
+
+TEST(AnswersFile, OnlyAMarkedAnswerCodeIsRemembered) {
+    struct Case {
+        std::int32_t value;
+        bool remembered;
+    } cases[] = {
+        {6, false},     {0, false},      {0x206, true}, {0x106, true}, {0x201, true},
+        {0x207, true},  {0x306, true},   {-1, false},   {512, false},  {256, false},
+        {0x208, false}, {0x1207, false}, {-769, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answers::isRemembered(c.value), c.remembered) << c.value;
     EXPECT_EQ(answers::answerOf(0x207), 7);
     EXPECT_EQ(answers::answerOf(0x306), 6);
 }
 
-TEST(AnswersFile, KeysThatWouldBreakALineAreTold) {
+TEST(AnswersFile, OnlyKeysThatReadBackExactlyAreSaved) {
     struct Case {
-        const char* key;
-        bool fits;
+        std::string key;
+        bool readsBack;
     } cases[] = {
-        {"Save changes", true}, {"", true},     {"a]b[", true},       {"two\nlines", false},
-        {"cr\r", false},        {"a=b", false}, {"[Section]", false}, {"[", false},
+        {"Save changes", true},
+        {"", true},
+        {"a]b[", true},
+        {";x", true},
+        {"\xC4\xE0", true},
+        {"two\nlines", false},
+        {"cr\r", false},
+        {"a=b", false},
+        {"[Section]", false},
+        {"[", false},
+        {" [x", false},
+        {"\t[tab", false},
+        {" padded ", false},
+        {"padded ", false},
+        {"a\tb", false},
+        {"a\x1A"
+         "b",
+         false},
+        {"bell\x07", false},
+        {std::string(1019, 'k'), true},
+        {std::string(1020, 'k'), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(answers::fitsOnOneLine(c.key), c.fits) << c.key;
+        EXPECT_EQ(answers::readsBackExactly(c.key, false), c.readsBack) << c.key;
+    EXPECT_TRUE(answers::readsBackExactly("Save", true));
+    EXPECT_FALSE(answers::readsBackExactly("\xC4\xE0", true)) << "written as UTF-8";
+}
+
+void foldAscii(std::string& text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+TEST(AnswersFile, KeysThatShareALineWithAnotherAreNotSaved) {
+    answers::AnswerMap memory = {
+        {"Save", 0x206},  {"save", 0x207},   // ticked in one run, one line to the writer
+        {"Quiet", 0x106}, {"QUIET", 0x201},  // a file line without 0x200 still holds the line
+        {" Spaced ", 6},  {"spaced", 0x201}, // the writer reads the file's key as "Spaced"
+        {"Alone", 0x203}, {"Asked", 6},      {"Broken", 0x200}, {"Kept", 0x306}, {" padded", 0x201},
+    };
+    auto saved = answers::answersToSave(memory, false, foldAscii);
+    EXPECT_EQ(saved, (std::vector<std::pair<std::string, std::int32_t>>{{"Alone", 0x203},
+                                                                        {"Kept", 0x306}}));
 }
 
 } // namespace

@@ -120,9 +120,22 @@ TEST_F(RptAnswers, ANullKeyUsesTheText) {
     EXPECT_NE(test::readFile(ini()).find("Same text=518\r\n"), std::string::npos);
 }
 
-// Keys that cannot stand as one INI line are remembered for the run but never written.
-TEST_F(RptAnswers, KeysThatWouldBreakTheFileAreNotSaved) {
-    const std::vector<std::string> keys = {"two\nlines", "a=b", "[Section]"};
+// Keys that would not read back as themselves (the writer drops blanks at either end, the
+// text-mode reader stops at 0x1A and cuts long lines, "[" starts a section) are remembered for
+// the run but never written; so are keys that share a line with another to the writer.
+TEST_F(RptAnswers, KeysThatWouldNotReadBackAreNotSaved) {
+    const std::vector<std::string> keys = {"two\nlines",
+                                           "a=b",
+                                           "[Section]",
+                                           " [x",
+                                           "\t[tab",
+                                           " padded ",
+                                           "a\x1A"
+                                           "b",
+                                           "bell\x07",
+                                           std::string(1020, 'k'),
+                                           "Save",
+                                           "save"};
     std::vector<std::string> verbs = {"load"};
     std::vector<std::string> captions;
     for (const std::string& key : keys) {
@@ -138,9 +151,37 @@ TEST_F(RptAnswers, KeysThatWouldBreakTheFileAreNotSaved) {
     test::writeFile(ini(), "[Dialog Rpt]\r\nSafe=513\r\n");
 
     test::ProcessResult result = run(verbs);
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= static_cast<int>(2 * keys.size() + 1); ++i)
         EXPECT_EQ(test::valueOf(result.output, "rpt", i), "1") << i;
     EXPECT_EQ(test::readFile(ini()), "[Dialog Rpt]\r\nSafe=513\r\n");
+}
+
+// What the profile writer finds as the section is what the reader reads; a file that is valid
+// stays byte for byte as it was.
+TEST_F(RptAnswers, TheSectionIsReadInAnyLetterCaseAndAfterAByteOrderMark) {
+    for (const std::string& file : {std::string("[dialog rpt]\r\nQuiet=518\r\n"),
+                                    std::string("\xEF\xBB\xBF[Dialog Rpt]\r\nQuiet=518\r\n")}) {
+        test::writeFile(ini(), file);
+        test::ProcessResult result = run(
+            join({{"load"}, box(uniqueCaption("never shown"), STD_MB_YESNO, "Quiet"), {"unload"}}));
+        EXPECT_EQ(test::valueOf(result.output, "rpt"), "6") << file;
+        EXPECT_EQ(test::readFile(ini()), file);
+    }
+}
+
+// Only a marked answer code counts: a marker on anything else asks, and the line stays.
+TEST_F(RptAnswers, MarkerBitsWithoutAnAnswerAsk) {
+    const std::string file = "[Dialog Rpt]\r\nMinus=-1\r\nBare=512\r\n";
+    test::writeFile(ini(), file);
+    std::string first = uniqueCaption("minus"), second = uniqueCaption("bare");
+    test::WindowAnswerer minus(first, kCancelCommand), bare(second, kCancelCommand);
+    test::ProcessResult result = run(join({{"load"},
+                                           box(first, STD_MB_YESNOCANCEL, "Minus"),
+                                           box(second, STD_MB_YESNOCANCEL, "Bare"),
+                                           {"unload"}}));
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "2");
+    EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "2");
+    EXPECT_EQ(test::readFile(ini()), file);
 }
 
 TEST_F(RptAnswers, NoModuleNamedStd32GivesMinusOne) {
@@ -205,6 +246,7 @@ constexpr RECT kTwoButtons[] = {{235, 63, 317, 84}, {324, 63, 406, 84}};
 constexpr RECT kThreeButtons[] = {{187, 63, 256, 84}, {262, 63, 331, 84}, {337, 63, 406, 84}};
 constexpr RECT kTextBesideTheIcon = {34, 18, 400, 51};
 constexpr RECT kTextAtFullWidth = {10, 18, 400, 51};
+constexpr POINT kIconPosition = {10, 24}; // 7, 16 units
 
 std::string describe(const RECT& rect) {
     return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
@@ -291,6 +333,28 @@ TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
     EXPECT_EQ(showAndAnswer(8, kCancelCommand, shown), STD_IDCANCEL);
     EXPECT_EQ(shown.visibleButtons,
               (std::vector<int>{kDontShow, kOk, kCancel, kYes, kNo, kStop, kRetry, kIgnore}));
+}
+
+// Repainted with its background erased, the dialog still shows its icon.
+TEST(RptDialog, TheIconSurvivesARepaintThatErasesTheBackground) {
+    std::string caption = uniqueCaption("icon");
+    int differing = -1;
+    test::WindowAnswerer answerer(caption, kOk, [&](HWND dialog) {
+        // The dialog's own message loop repaints it.
+        InvalidateRect(dialog, nullptr, TRUE);
+        Sleep(500);
+        const auto [left, top] = kIconPosition;
+        HDC context = GetDC(dialog);
+        COLORREF background = GetPixel(context, left + 40, top);
+        differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                differing += GetPixel(context, left + x, top + y) != background;
+        ReleaseDC(dialog, context);
+    });
+    EXPECT_EQ(stdRptMessageBox("Text", caption.c_str(), STD_MB_OK | STD_MB_ICONSTOP, nullptr),
+              STD_IDOK);
+    EXPECT_GT(differing, 100) << "pixels of the icon";
 }
 
 TEST(RptDialog, EnglishTemplateForAnEnglishUser) {
