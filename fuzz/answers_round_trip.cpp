@@ -59,21 +59,26 @@ std::string textModeRead(const std::vector<Line>& section) {
     return text.substr(0, text.find('\x1A'));
 }
 
+// The platform's fold, as the model of the writer above has it: ASCII letters only.
+void foldAscii(std::string& text) {
+    for (char& c : text)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    answers::AnswerMap saved;
-    std::vector<Line> section;
+    answers::AnswerMap memory;
     while (input.remaining_bytes() > 0) {
         // A key is a C string.
         std::string key = input.ConsumeRandomLengthString(1100).c_str();
-        std::int32_t value = answers::kTickedMarker | input.ConsumeIntegralInRange(1, 7);
-        if (!answers::fitsOnOneLine(key))
-            continue;
-        writeAnswer(section, key, value);
-        saved[key] = value;
+        memory[key] = answers::kTickedMarker | input.ConsumeIntegralInRange(1, 7);
     }
+    std::vector<Line> section;
+    auto saved = answers::answersToSave(memory, false, foldAscii);
+    for (const auto& [key, value] : saved)
+        writeAnswer(section, key, value);
     answers::AnswerMap read;
     answers::readAnswers(textModeRead(section), read);
     for (const auto& [key, value] : saved) {
