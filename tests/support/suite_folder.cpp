@@ -29,9 +29,10 @@ class Handle {
     HANDLE handle_;
 };
 
-// The child's output goes to a temporary file, read once the child has ended or been ended:
-// a pipe would have to be read to its end before the wait, and a child that hangs with its
-// output open would then hang the test past every time-out.
+// The child's output goes to a temporary file, read once the child has ended or been ended: a
+// pipe would have to be read to its end before the wait, and a child that hangs with its output
+// open, or a process it starts that inherits the output (the desktop window's), would then hang
+// the test past every time-out.
 HANDLE inheritableTemporaryFile() {
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
@@ -53,6 +54,31 @@ std::string contentOf(HANDLE file) {
     return content;
 }
 
+// Starts the command line with its standard and error output going to the file; false, with the
+// test failed, when it cannot be started.
+bool startWithOutputTo(HANDLE output, const std::string& commandLine,
+                       const std::string& currentDirectory, DWORD creationFlags,
+                       PROCESS_INFORMATION& process) {
+    if (output == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot make the output file: " << GetLastError();
+        return false;
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    std::string mutableLine = commandLine;
+    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
+                        currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup,
+                        &process)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ": " << GetLastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string uniqueName(const std::string& what) {
@@ -70,24 +96,9 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& curr
                          DWORD timeoutMs) {
     ProcessResult result;
     Handle output(inheritableTemporaryFile());
-    if (output.get() == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot make the output file: " << GetLastError();
-        return result;
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
-    std::string mutableLine = commandLine;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup,
-                        &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": " << GetLastError();
+    if (!startWithOutputTo(output.get(), commandLine, currentDirectory, 0, process))
         return result;
-    }
     Handle processHandle(process.hProcess), threadHandle(process.hThread);
     if (WaitForSingleObject(processHandle.get(), timeoutMs) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "time-out after " << timeoutMs << " ms, ended: " << commandLine;
@@ -100,30 +111,11 @@ ProcessResult runProcess(const std::string& commandLine, const std::string& curr
 }
 
 DebuggedRun runUnderDebugger(const std::string& commandLine) {
-    // The output goes to a file rather than a pipe: a process the child starts (the desktop
-    // window's) may inherit the handle and keep a pipe open long after the child has ended.
-    char outputPath[MAX_PATH] = {};
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    GetTempFileNameA(folder, "dbg", 0, outputPath);
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    Handle output(CreateFileA(outputPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    std::string mutableLine = commandLine;
     DebuggedRun run;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE,
-                        DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "cannot debug " << commandLine << ": " << GetLastError();
-        DeleteFileA(outputPath);
+    Handle output(inheritableTemporaryFile());
+    PROCESS_INFORMATION process{};
+    if (!startWithOutputTo(output.get(), commandLine, {}, DEBUG_ONLY_THIS_PROCESS, process))
         return run;
-    }
     Handle processHandle(process.hProcess), threadHandle(process.hThread);
     for (bool running = true; running;) {
         DEBUG_EVENT event{};
@@ -167,8 +159,7 @@ DebuggedRun runUnderDebugger(const std::string& commandLine) {
         }
         ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
     }
-    run.output = readFile(outputPath);
-    DeleteFileA(outputPath);
+    run.output = contentOf(output.get());
     return run;
 }
 
