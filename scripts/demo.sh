@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds std32.dll and the demo host, runs the demo under Wine in a fresh suite folder (the
-# program's folder with CONFIG beside it) and shows what it printed and the files it wrote.
+# program's folder with CONFIG beside it) and shows what it printed, its journal as prtcat renders
+# it, and the files it wrote.
 set -eu
 std32_root=$(cd "$(dirname "$0")/.." && pwd)
 . "$std32_root/scripts/setup.sh"
@@ -18,6 +19,10 @@ cp "$win32/bin/std32.dll" "$suite/PROGRAM/"
 echo "== scan.exe in $suite/PROGRAM"
 status=0
 (cd "$suite" && "$win32/wine-run" PROGRAM/scan.exe) || status=$?
+
+echo "== the shared journal as prtcat renders it, with the event-type table"
+(cd "$suite" && "$win32/wine-run" "$win32/bin/prtcat.exe" --events CONFIG/events.txt \
+    PROGRAM/all.prt) || status=$?
 std32_stop_wine "$win32"
 
 echo "== files the demo wrote (texts shown in UTF-8)"
