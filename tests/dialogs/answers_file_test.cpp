@@ -75,7 +75,9 @@ TEST(AnswersFile, ALineLongerThan1023CharactersKeepsItsStartOnly) {
 TEST(AnswersFile, TheSectionIsFoundAsTheWriterFindsIt) {
     EXPECT_EQ(read("[dialog rpt]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
     EXPECT_EQ(read("\xEF\xBB\xBF[DIALOG RPT]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
-    EXPECT_EQ(read("\xEF\xBB\xBF" "A=1\n[Dialog Rpt]\nA=518\n"), (answers::AnswerMap{{"A", 518}}));
+    EXPECT_EQ(read("\xEF\xBB\xBF"
+                   "A=1\n[Dialog Rpt]\nA=518\n"),
+              (answers::AnswerMap{{"A", 518}}));
     EXPECT_TRUE(answers::isUtf8Text("\xEF\xBB\xBF[Dialog Rpt]\n"));
     EXPECT_FALSE(answers::isUtf8Text("[Dialog Rpt]\n\xEF\xBB\xBF"));
 }

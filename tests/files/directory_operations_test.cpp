@@ -1,6 +1,6 @@
-#include "support/scratch_folder.h"
 #include "files/tree_contents.h"
 #include "std32.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>

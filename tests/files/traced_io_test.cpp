@@ -1,5 +1,5 @@
-#include "support/scratch_folder.h"
 #include "std32.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>

@@ -41,9 +41,9 @@ TEST(ParamTemplate, KeepsOnlyTheConversionsEachLedByATab) {
 // formatting buffer.
 TEST(ParamTemplate, ConversionsRefusedFromTheTableFileAreFound) {
     const char* const refused[] = {
-        "\t%n",      "\t%s\t%-08hn", "\t%5$n",         "\t%I64n",        "\t%Zn",        "\t%*s",
-        "\t%.*s",    "\t%-*d",       "\t%.3000000d",   "\t%2147483647s", "\t%999999999s",
-        "\t%65536s", "\t%.65536s",   "\t%4294967297s", "\t%99999",
+        "\t%n",          "\t%s\t%-08hn", "\t%5$n",     "\t%I64n",        "\t%Zn",
+        "\t%*s",         "\t%.*s",       "\t%-*d",     "\t%.3000000d",   "\t%2147483647s",
+        "\t%999999999s", "\t%65536s",    "\t%.65536s", "\t%4294967297s", "\t%99999",
     };
     for (const char* format : refused)
         EXPECT_TRUE(std32::refusedTableFormat(format)) << format;
