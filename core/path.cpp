@@ -46,7 +46,7 @@ bool BoundedText::finish() {
 namespace {
 
 bool endsWithSeparator(std::string_view text) {
-    return !text.empty() && (text.back() == '\\' || text.back() == '/');
+    return !text.empty() && isPathSeparator(text.back());
 }
 
 } // namespace

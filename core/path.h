@@ -46,6 +46,11 @@ bool makePath(char* out, std::size_t capacity, const PathParts& parts);
 // Copies text and a terminator into out; false, with out empty, when it does not fit.
 bool copyBounded(char* out, std::size_t capacity, std::string_view text);
 
+// Either of the two characters that separate the parts of a path.
+constexpr bool isPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
 // What goes between a directory and a name below it: a backslash, or nothing when the
 // directory already ends with one.
 constexpr std::string_view separatorAfter(std::string_view directory) {

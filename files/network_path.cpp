@@ -74,17 +74,13 @@ int connectedDriveNetPath(char* result, char letter, std::string_view rest) {
     return writeNetPath(result, remote, rest);
 }
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // A path without a drive letter is taken from the home directory: a relative one from the
 // directory itself, a rooted one from the root of its drive. Empty when the home directory gives
 // no such start or the path would not fit.
 std::string fromHome(const char* path) {
     std::string_view home = stdGetHomeDirectory();
     std::string absolute;
-    if (isSeparator(path[0])) {
+    if (std32::isPathSeparator(path[0])) {
         if (home.size() < 2 || home[1] != ':' || !std32::isLatinLetter(home[0]))
             return {};
         absolute = std::string(home.substr(0, 2)) + path;
@@ -116,7 +112,7 @@ int netPathOf(char* result, const char* local) {
     std::string_view rest = std::string_view(local).substr(parts.drive.size());
     // A drive-relative path ("C:data", "C:") hangs on the drive's current directory, which no
     // network path can name.
-    if (rest.empty() || !isSeparator(rest.front()))
+    if (rest.empty() || !std32::isPathSeparator(rest.front()))
         return 0;
     char letter = static_cast<char>(std32::upperLatin(parts.drive[0]));
     if (std32::os::driveType(letter) == DriveType::fixed)

@@ -4,6 +4,7 @@
 // dropped, and a key that matches a saved one but for letter case overwrites that one's value,
 // keeping its line. The file is read back as the run-time's text mode reads it: lines end at
 // a line feed, and the text ends at the first byte 0x1A.
+#include "core/latin_letters.h"
 #include "dialogs/answers_file.h"
 #include "fuzz_check.h"
 
@@ -30,15 +31,16 @@ std::string withoutBlanksAround(const std::string& key) {
     return key.substr(first, key.find_last_not_of(" \t") - first + 1);
 }
 
-bool equalButForCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
+// The platform's fold, as this model of its writer has it: ASCII letters only.
+void foldAscii(std::string& text) {
+    for (char& c : text)
+        c = static_cast<char>(std32::lowerLatin(static_cast<unsigned char>(c)));
+}
+
+bool equalButForCase(std::string a, std::string b) {
+    foldAscii(a);
+    foldAscii(b);
+    return a == b;
 }
 
 void writeAnswer(std::vector<Line>& section, const std::string& key, std::int32_t value) {
@@ -57,12 +59,6 @@ std::string textModeRead(const std::vector<Line>& section) {
     for (const Line& line : section)
         text += line.key + "=" + std::to_string(line.value) + "\n";
     return text.substr(0, text.find('\x1A'));
-}
-
-// The platform's fold, as the model of the writer above has it: ASCII letters only.
-void foldAscii(std::string& text) {
-    for (char& c : text)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 } // namespace

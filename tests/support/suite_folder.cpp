@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -69,14 +70,23 @@ bool startWithOutputTo(HANDLE output, const std::string& commandLine,
     startup.hStdOutput = output;
     startup.hStdError = output;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string mutableLine = commandLine;
-    if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
-                        currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &startup,
-                        &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": " << GetLastError();
-        return false;
+    // Under load Wine now and then fails a start inside itself with ERROR_INTERNAL_ERROR, and the
+    // same start repeated succeeds; such a start is tried again, twice at most, and said on the
+    // test's output. Every other failure fails the test at once.
+    for (int attempt = 1;; ++attempt) {
+        std::string mutableLine = commandLine;
+        if (CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, creationFlags,
+                           nullptr, currentDirectory.empty() ? nullptr : currentDirectory.c_str(),
+                           &startup, &process))
+            return true;
+        DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+            ADD_FAILURE() << "cannot start " << commandLine << ": " << error;
+            return false;
+        }
+        std::cerr << "the start failed inside the platform, trying again: " << commandLine << '\n';
+        Sleep(100);
     }
-    return true;
 }
 
 } // namespace

@@ -128,6 +128,15 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             return target.has_value();
         };
     };
+    // A time names a span of seconds: --since keeps from its first, --until up to its last.
+    auto timeBound = [](std::optional<int64_t>& target, bool lastSecond) {
+        return [&target, lastSecond](const std::string& value) {
+            int64_t first = 0, last = 0;
+            bool ok = parseTimeArgument(value, first, last);
+            target = lastSecond ? last : first;
+            return ok;
+        };
+    };
     const std::map<std::string, Handler> withValue = {
         {"--events", [&](const std::string& value) { return options.eventsFile = value, true; }},
         {"--format",
@@ -143,20 +152,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
          }},
         {"--event",
          [&](const std::string& value) { return parseEventList(value, options.events); }},
-        {"--since",
-         [&](const std::string& value) {
-             int64_t first = 0, last = 0;
-             bool ok = parseTimeArgument(value, first, last);
-             options.since = first;
-             return ok;
-         }},
-        {"--until",
-         [&](const std::string& value) {
-             int64_t first = 0, last = 0;
-             bool ok = parseTimeArgument(value, first, last);
-             options.until = last;
-             return ok;
-         }},
+        {"--since", timeBound(options.since, false)},
+        {"--until", timeBound(options.until, true)},
         {"--match", journalText(options.match)},
         {"--user", journalText(options.user)},
         {"--machine", journalText(options.machine)},
