@@ -5,6 +5,7 @@
 #include "fault/faults_suite.h"
 #include "files/tree_contents.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@ namespace {
 class AllocationFailureInTheDll : public fault::FaultsSuite {
   protected:
     // Runs the walk, expects every run to have gone without a fault, and returns the number of
-    // runs: one more than the allocations reached.
+    // runs: one more than the allocations reached; 0 when the host ended before it said.
     int runsWithoutFault(const std::vector<std::string>& verb) {
         std::string runs = test::valueOf(runWithoutFault(verb), "runs");
-        return runs.empty() ? 0 : std::stoi(runs);
+        return runs.find_first_not_of("0123456789") == std::string::npos ? std::atoi(runs.c_str())
+                                                                         : 0;
     }
 };
 
@@ -39,6 +41,13 @@ TEST_F(AllocationFailureInTheDll, AnEventDescriptionIsRegisteredOnceThereIsMemor
 TEST_F(AllocationFailureInTheDll, CheckingAJournalForReadingNeedsNoMemory) {
     test::writeFile(suite_.program() + "\\tmp\\old.prt", "#00000\tEvn=002\t\tx\r\n");
     EXPECT_EQ(runsWithoutFault({"walk_parse", "tmp\\old.prt"}), 1);
+}
+
+TEST_F(AllocationFailureInTheDll, ARememberedAnswerAndANetworkPathNeedNoMemory) {
+    test::writeFile(suite_.program() + "\\scan.ini",
+                    "[Dialog Rpt]\r\nOverwrite the scanned page?=518\r\n");
+    EXPECT_EQ(runsWithoutFault({"walk_answer", "Overwrite the scanned page?"}), 1);
+    EXPECT_EQ(runsWithoutFault({"walk_netpath", "data\\page.tif"}), 1);
 }
 
 // The dump switches are shared by every process of the prefix: the test runs alone ("Serial").

@@ -146,4 +146,30 @@ const host::Verb walkParse("walk_parse", 1, [](const Args& args) {
     HOST_EXPORT(StdUnload)();
 });
 
+// An answer remembered in the program's INI file is given back without the dialog, whatever
+// allocation fails.
+const host::Verb walkAnswer("walk_answer", 1, [](const Args& args) {
+    const char* key = args[0].c_str();
+    auto box = HOST_EXPORT(stdRptMessageBox);
+    HOST_EXPORT(StdLoad)();
+    auto remembered = [&] {
+        return expect(box("text", "caption", STD_MB_YESNO, key) == STD_IDYES,
+                      "the remembered answer was not given");
+    };
+    walk(remembered, remembered);
+    HOST_EXPORT(StdUnload)();
+});
+
+// The network path of a path relative to the home directory, on its fixed drive.
+const host::Verb walkNetPath("walk_netpath", 1, [](const Args& args) {
+    auto netPath = HOST_EXPORT(stdNetPathFromLocal);
+    auto translated = [&] {
+        char result[260] = {};
+        return expect(netPath(result, nullptr, args[0].c_str()) == 1 &&
+                          std::strncmp(result, "\\\\", 2) == 0,
+                      "no network path was given");
+    };
+    walk(translated, translated);
+});
+
 } // namespace
