@@ -1,5 +1,7 @@
 #include "dialogs/answers_file.h"
 
+#include "core/latin_letters.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -13,14 +15,11 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The longest saved value, an answer with both markers ("775"), and its "=".
 constexpr std::size_t kSavedValueLength = 4;
 
-char foldedAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool isSectionHeader(std::string_view line) {
     return line.size() == kSectionHeader.size() &&
-           std::equal(line.begin(), line.end(), kSectionHeader.begin(),
-                      [](char a, char b) { return foldedAscii(a) == foldedAscii(b); });
+           std::equal(
+               line.begin(), line.end(), kSectionHeader.begin(),
+               [](unsigned char a, unsigned char b) { return upperLatin(a) == upperLatin(b); });
 }
 
 bool isControlByte(char c) {

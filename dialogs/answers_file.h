@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,8 +12,9 @@
 
 namespace std32::answers {
 
-// Keys compare byte by byte, case-sensitively.
-using AnswerMap = std::map<std::string, std::int32_t>;
+// Keys compare byte by byte, case-sensitively. A key is looked up as it is given, without a
+// copy, so that a remembered answer is found without memory to spare.
+using AnswerMap = std::map<std::string, std::int32_t, std::less<>>;
 
 // Set when the user ticked "Don't show this dialog again"; such answers are saved.
 constexpr std::int32_t kTickedMarker = 0x200;

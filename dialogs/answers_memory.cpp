@@ -77,7 +77,7 @@ namespace answers {
 std::optional<int> rememberedAnswer(const char* key) {
     if (!memory.answers)
         return std::nullopt;
-    auto found = memory.answers->find(key);
+    auto found = memory.answers->find(std::string_view(key));
     if (found != memory.answers->end() && isRemembered(found->second))
         return answerOf(found->second);
     return std::nullopt;

@@ -9,7 +9,8 @@ namespace std32 {
 // Replaces the answers memory with the answers of the file at path (an unreadable file gives
 // none). 1, or 0 when the memory itself cannot be made.
 int RptMemoryLoad(const char* path);
-// Saves the answers the user asked to remember and destroys the memory. Always 1.
+// Saves the answers the user asked to remember and destroys the memory. 1, or 0 when memory
+// ran out while the answers to save were chosen (none is saved then).
 int RptMemoryRelease();
 
 namespace answers {

@@ -4,7 +4,6 @@
 #include "std32.h"
 
 #include <cstdio>
-#include <intrin.h>
 
 namespace {
 

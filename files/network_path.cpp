@@ -8,7 +8,6 @@
 #include "std32.h"
 
 #include <cstring>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -75,21 +74,21 @@ int connectedDriveNetPath(char* result, char letter, std::string_view rest) {
 }
 
 // A path without a drive letter is taken from the home directory: a relative one from the
-// directory itself, a rooted one from the root of its drive. Empty when the home directory gives
+// directory itself, a rooted one from the root of its drive. False when the home directory gives
 // no such start or the path would not fit.
-std::string fromHome(const char* path) {
+bool fromHome(const char* path, char (&absolute)[std32::kPathCapacity]) {
     std::string_view home = stdGetHomeDirectory();
-    std::string absolute;
+    std32::BoundedText text(absolute, sizeof absolute);
     if (std32::isPathSeparator(path[0])) {
         if (home.size() < 2 || home[1] != ':' || !std32::isLatinLetter(home[0]))
-            return {};
-        absolute = std::string(home.substr(0, 2)) + path;
+            return false;
+        text << home.substr(0, 2) << path;
     } else {
         if (home.empty())
-            return {};
-        absolute = std32::joinPath(home, path);
+            return false;
+        text << home << std32::separatorAfter(home) << path;
     }
-    return absolute.size() < std32::kPathCapacity ? absolute : std::string();
+    return text.finish();
 }
 
 // local is the caller's path in a buffer of this call, so that the caller's result buffer may
@@ -104,8 +103,8 @@ int netPathOf(char* result, const char* local) {
 
     std32::PathParts parts = std32::splitPath(local);
     if (parts.drive.size() != 2 || !std32::isLatinLetter(parts.drive[0])) {
-        std::string absolute = fromHome(local);
-        return absolute.empty() ? 0 : netPathOf(result, absolute.c_str());
+        char absolute[std32::kPathCapacity];
+        return fromHome(local, absolute) ? netPathOf(result, absolute) : 0;
     }
 
     // The parts after the drive lie one after another in the path: joined, they are its rest.

@@ -13,8 +13,6 @@
 #include "protocol/journal.h"
 #include "std32.h"
 
-#include <string>
-
 namespace std32 {
 
 // In order: the journal console's message is registered, the find-result list is created and
@@ -49,20 +47,14 @@ bool programIniPath(char (&out)[kPathCapacity]) {
     return makePath(out, sizeof out, parts);
 }
 
-// Where the profile path rule puts the journal's profile; empty when the path does not fit.
-std::string journalProfilePath() {
-    char path[kPathCapacity] = {};
-    makeProfilePath(path, kJournalProfile, 0, stdGetHomeDirectory());
-    return path;
-}
-
 } // namespace
 } // namespace std32
 
 extern "C" {
 
-// Of the steps, only the journal's set-up can throw (when memory runs out); the load then
-// fails with 0.
+// Each step copes with running out of memory itself and leaves out what it could not make (the
+// property store, the answers memory, the journal, the find list); the guard keeps any other
+// exception inside the library, and the load then fails with 0.
 int StdLoad(void) {
     return std32::guarded(0, [] {
         std32::createPropertyStore();
@@ -70,7 +62,10 @@ int StdLoad(void) {
         char iniPath[std32::kPathCapacity];
         bool iniNamed = std32::programIniPath(iniPath);
         int answersLoaded = std32::RptMemoryLoad(iniPath);
-        std32::setUpJournal(std32::journalProfilePath().c_str());
+        // Where the profile path rule puts the journal's profile; empty when it does not fit.
+        char journalProfile[std32::kPathCapacity];
+        std32::makeProfilePath(journalProfile, std32::kJournalProfile, 0, stdGetHomeDirectory());
+        std32::setUpJournal(journalProfile);
         std32::createFindResults();
         return iniNamed && answersLoaded != 0 ? 1 : 0;
     });
