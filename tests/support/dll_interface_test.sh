@@ -46,9 +46,12 @@ void callEveryOverload(tagStdPrtEvent* event, char*& arguments) {
 SOURCE
 if clang --target="$target" -ffreestanding -std=c++17 -I"$include" -c "$work/overloads.cpp" \
     -o "$work/overloads.obj"; then
-    # The header imports them (__declspec(dllimport)): the names are those after "__imp_".
-    llvm-nm --undefined-only --format=just-symbols "$work/overloads.obj" |
-        sed 's/^__imp_//' >"$work/msvc"
+    # The header imports them (__declspec(dllimport)): each is referenced as "__imp_" and its
+    # name, with no thunk.
+    llvm-nm --undefined-only --format=just-symbols "$work/overloads.obj" >"$work/referenced"
+    grep -v '^__imp_' "$work/referenced" >"$work/thunked" &&
+        fail "called through a thunk, not imported: $(cat "$work/thunked")"
+    sed 's/^__imp_//' "$work/referenced" >"$work/msvc"
     [ "$(wc -l <"$work/msvc")" -eq 4 ] || fail "clang did not name four overloads: $(cat "$work/msvc")"
     while read -r name; do
         grep -qxF "$name" "$work/exported" || fail "no export $name, which $target imports"
