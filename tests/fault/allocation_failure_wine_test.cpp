@@ -50,6 +50,28 @@ TEST_F(AllocationFailureInTheDll, ARememberedAnswerAndANetworkPathNeedNoMemory) 
     EXPECT_EQ(runsWithoutFault({"walk_netpath", "data\\page.tif"}), 1);
 }
 
+// The user's record of persistent connections is shared by every process of the prefix: the
+// test runs alone ("Serial").
+class SerialConnectionAllocationFailure : public AllocationFailureInTheDll {
+  protected:
+    static constexpr const char* kConnection = "Network\\Persistent\\Q";
+    void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kConnection); }
+};
+
+// A connection recorded with a variable in it is expanded on the way to the network path.
+TEST_F(SerialConnectionAllocationFailure, AnExpandableNetworkConnectionNeedsNoMemory) {
+    HKEY connection = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kConnection, 0, nullptr, 0, KEY_SET_VALUE,
+                              nullptr, &connection, nullptr),
+              ERROR_SUCCESS);
+    const char remote[] = "\\\\srv\\%USERNAME%";
+    EXPECT_EQ(RegSetValueExA(connection, "RemotePath", 0, REG_EXPAND_SZ,
+                             reinterpret_cast<const BYTE*>(remote), sizeof remote),
+              ERROR_SUCCESS);
+    RegCloseKey(connection);
+    EXPECT_EQ(runsWithoutFault({"walk_netpath", "Q:\\page.tif"}), 1);
+}
+
 // The dump switches are shared by every process of the prefix: the test runs alone ("Serial").
 class SerialAllocationFailureInTheDll : public AllocationFailureInTheDll {
   protected:
