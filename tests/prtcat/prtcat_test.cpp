@@ -352,6 +352,18 @@ TEST_F(Prtcat, UnreadableFilesAndBadOptionsExitWithTwoNamingThem) {
     EXPECT_NE(noTable.err.find(path("none.txt")), std::string::npos) << noTable.err;
 }
 
+TEST_F(Prtcat, OutputThatCannotBeWrittenExitsWithTwo) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    writeFile(path("scan.prt"), sampleJournal());
+    std::string command = std::string(PRTCAT_PATH) + " " + quoted(path("scan.prt")) +
+                          " >/dev/full 2>" + quoted(path("stderr"));
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(readFile(path("stderr")), "prtcat: cannot write the output\n");
+}
+
 TEST_F(Prtcat, HelpListsEveryOptionWithAnExample) {
     Outcome result = run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
