@@ -2,17 +2,23 @@
 
 #include <windows.h>
 
-#include <string>
+#include <cstring>
 
 namespace std32::os {
 
 namespace {
 
-// Environment variables in the text (such as %USERNAME%) replaced by their values.
+// Environment variables in the text (such as %USERNAME%) replaced by their values. The platform
+// cannot expand a text into itself, so it is copied aside first, on the stack: a connection is
+// looked up without memory from the heap. A text longer than a path is not expanded.
 bool expandInPlace(char* text, std::size_t capacity) {
-    std::string unexpanded = text;
-    DWORD needed =
-        ExpandEnvironmentStringsA(unexpanded.c_str(), text, static_cast<DWORD>(capacity));
+    char unexpanded[MAX_PATH];
+    std::size_t length = std::strlen(text);
+    DWORD needed = 0;
+    if (length < sizeof unexpanded) {
+        std::memcpy(unexpanded, text, length + 1);
+        needed = ExpandEnvironmentStringsA(unexpanded, text, static_cast<DWORD>(capacity));
+    }
     if (needed == 0 || needed > capacity) {
         text[0] = '\0';
         return false;

@@ -61,8 +61,8 @@ class SerialConnectionAllocationFailure : public AllocationFailureInTheDll {
 // A connection recorded with a variable in it is expanded on the way to the network path.
 TEST_F(SerialConnectionAllocationFailure, AnExpandableNetworkConnectionNeedsNoMemory) {
     HKEY connection = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kConnection, 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &connection, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kConnection, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &connection, nullptr),
               ERROR_SUCCESS);
     const char remote[] = "\\\\srv\\%USERNAME%";
     EXPECT_EQ(RegSetValueExA(connection, "RemotePath", 0, REG_EXPAND_SZ,
