@@ -45,7 +45,7 @@ FILE "-", or no FILE, reads standard input.
 A record without a time stamp takes the time of the record before it in its file for
 --since, --until, --merge and --summary. Lines that are not records are always shown.
 Exit status: 0 done, 1 a line that is not a record under --strict, 2 a file that cannot
-be read or an option that is not understood.
+be read, an option that is not understood or output that cannot be written.
 )";
 
 namespace {

@@ -149,7 +149,10 @@ int Journals::run() {
         follow();
     if (options_.summary && !stopped_)
         printSummary();
-    writer_.flush();
+    if (!writer_.flush()) {
+        std::fprintf(stderr, "prtcat: cannot write the output\n");
+        return 2;
+    }
     if (stopped_)
         return 1;
     return unreadable_ ? 2 : 0;
@@ -317,8 +320,7 @@ void Journals::showMerged(bool takeUnfinished) {
 
 // Reads what is appended, in the order it comes; a line is shown once it is whole.
 void Journals::follow() {
-    writer_.flush();
-    while (!stopped_) {
+    while (!stopped_ && writer_.flush()) {
         bool read = false;
         for (auto& input : inputs_) {
             while (!stopped_ && fetch(*input, false)) {
@@ -326,7 +328,6 @@ void Journals::follow() {
                 read = true;
             }
         }
-        writer_.flush();
         if (!read)
             std::this_thread::sleep_for(kFollowInterval);
     }

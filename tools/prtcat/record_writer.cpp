@@ -334,9 +334,9 @@ void RecordWriter::plain(std::string_view text) {
     used_ += append(start, text) - start;
 }
 
-void RecordWriter::flush() {
+bool RecordWriter::flush() {
     writeOut();
-    std::fflush(out_);
+    return std::fflush(out_) == 0 && !std::ferror(out_);
 }
 
 void RecordWriter::writeOut() {

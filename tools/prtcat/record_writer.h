@@ -36,7 +36,8 @@ class RecordWriter {
     void notRecord(std::string_view shownFile, int64_t line, std::string_view raw);
     // Free text, written as it is.
     void plain(std::string_view text);
-    void flush();
+    // Writes out what is held; false once any write has failed.
+    bool flush();
 
   private:
     // What one byte of the journal's code becomes in the output: its UTF-8 form, escaped as
