@@ -1,6 +1,6 @@
 // The answers file written and read back: every key that the save rule accepts reads back
 // with the value saved under it. The profile writer that saves the answers is the platform's,
-// so it is modelled here as the issue reports it behaves: blanks and TABs around a key are
+// so it is modelled here as it is seen to behave: blanks and TABs around a key are
 // dropped, and a key that matches a saved one but for letter case overwrites that one's value,
 // keeping its line. The file is read back as the run-time's text mode reads it: lines end at
 // a line feed, and the text ends at the first byte 0x1A.

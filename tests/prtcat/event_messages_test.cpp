@@ -26,7 +26,8 @@ TEST(EventMessages, FieldsTakeThePlacesOfTheConversions) {
         {15, {"oper1"}, "Пользователь oper1 вошел в систему"},
         {15, {}, "Пользователь  вошел в систему"},
         {15, {"oper1", "extra", ""}, "Пользователь oper1 вошел в систему\textra\t"},
-        // "%x%s" is one conversion by the template rule: it runs on to the first s, i or d.
+        // "%x%s" is two conversions, each percent sign starting one: "ab" takes the place of
+        // %x, and %s, with no field left, shows nothing.
         {20, {"007", "9", "ab"}, "007 стр. из 9, ab конец"},
         {3,
          {"Начало", "SRV01", "scan.exe", "oper1"},

@@ -1,4 +1,4 @@
-// Test support for the win32 build: child processes, a fresh suite folder with the host
+// Test support for the Windows builds: child processes, a fresh suite folder with the host
 // program in it, and a second thread that answers a window as a person would.
 #pragma once
 
