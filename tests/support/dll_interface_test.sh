@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $*" >&2
     failed=1
 }
 
@@ -35,6 +35,20 @@ if ! cmp -s "$work/listed" "$work/exported"; then
     diff "$work/listed" "$work/exported" | grep '^[<>]'
 fi
 
+# Compiles a source with the header by clang for the target and lists the names it imports.
+# The header imports every function (__declspec(dllimport)): each is referenced as "__imp_" and
+# its name, with no thunk.
+imports_of() {
+    clang --target="$target" -ffreestanding -I"$include" -c "$1" -o "$1.obj" || {
+        fail "clang could not compile $1 with the header for $target"
+        return 1
+    }
+    llvm-nm --undefined-only --format=just-symbols "$1.obj" >"$1.referenced"
+    grep -v '^__imp_' "$1.referenced" >"$1.thunked" &&
+        fail "called through a thunk, not imported: $(tr '\n' ' ' <"$1.thunked")"
+    sed 's/^__imp_//' "$1.referenced"
+}
+
 cat >"$work/overloads.cpp" <<'SOURCE'
 #include "std32.h"
 void callEveryOverload(tagStdPrtEvent* event, char*& arguments) {
@@ -44,21 +58,15 @@ void callEveryOverload(tagStdPrtEvent* event, char*& arguments) {
     stdSysPrt(1L, arguments);
 }
 SOURCE
-if clang --target="$target" -ffreestanding -std=c++17 -I"$include" -c "$work/overloads.cpp" \
-    -o "$work/overloads.obj"; then
-    # The header imports them (__declspec(dllimport)): each is referenced as "__imp_" and its
-    # name, with no thunk.
-    llvm-nm --undefined-only --format=just-symbols "$work/overloads.obj" >"$work/referenced"
-    grep -v '^__imp_' "$work/referenced" >"$work/thunked" &&
-        fail "called through a thunk, not imported: $(cat "$work/thunked")"
-    sed 's/^__imp_//' "$work/referenced" >"$work/msvc"
+if imports_of "$work/overloads.cpp" >"$work/msvc"; then
     [ "$(wc -l <"$work/msvc")" -eq 4 ] || fail "clang did not name four overloads: $(cat "$work/msvc")"
     while read -r name; do
         grep -qxF "$name" "$work/exported" || fail "no export $name, which $target imports"
     done <"$work/msvc"
-else
-    fail "clang could not compile the header for $target"
 fi
+printf '#include "std32.h"\nint callPlainFunctions(void) { return StdLoad() + stdGetErrno(); }\n' \
+    >"$work/plain.c"
+imports_of "$work/plain.c" >/dev/null
 
 # An x86 import library prefixes the C names with an underscore; MSVC names and x64 take none.
 llvm-nm --format=just-symbols "$lib" >"$work/lib" || fail "cannot read $lib"
