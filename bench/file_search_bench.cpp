@@ -1,6 +1,6 @@
 // Times stdFindFile over a tree of 22 000 files against the same search done by a plain
 // FindFirstFile/FindNextFile walk, and stdCopyDirectory against a plain recursive CopyFile walk,
-// and prints both ratios. A win32 program run under Wine: the library is the DLL itself, and
+// and prints both ratios. A Windows program run under Wine: the library is the DLL itself, and
 // Google Benchmark is not built for this target, so it times itself. Each contender runs a
 // few times in turn and its fastest run counts: on a shared machine the fastest is the one
 // least disturbed by others.

@@ -1,6 +1,6 @@
 // Times records written through stdSysPrt against a bare loop that appends the same lines to
 // the same two files (the local journal and a shared journal) with one open, write and close
-// each, and prints both rates and their ratio. A win32 program run under Wine against the DLL;
+// each, and prints both rates and their ratio. A Windows program run under Wine against the DLL;
 // Google Benchmark is not built for this target, so it times itself. The journal places its
 // files by the program's folder, so the program copies itself with the DLL into a fresh suite
 // folder and runs there. Each of five runs writes the records through both contenders, taking
