@@ -160,7 +160,7 @@ const host::Verb walkAnswer("walk_answer", 1, [](const Args& args) {
     HOST_EXPORT(StdUnload)();
 });
 
-// The network path of a path relative to the home directory, on its fixed drive.
+// The network path of a local path (relative to the home directory, or on a connected drive).
 const host::Verb walkNetPath("walk_netpath", 1, [](const Args& args) {
     auto netPath = HOST_EXPORT(stdNetPathFromLocal);
     auto translated = [&] {
