@@ -340,9 +340,10 @@ TEST(RptDialog, TheIconSurvivesARepaintThatErasesTheBackground) {
     std::string caption = uniqueCaption("icon");
     int differing = -1;
     test::WindowAnswerer answerer(caption, kOk, [&](HWND dialog) {
-        // The dialog's own message loop repaints it.
+        // The paint message is sent, not posted: the dialog's thread has painted by the time
+        // it returns, however long that thread waits for its turn under load.
         InvalidateRect(dialog, nullptr, TRUE);
-        Sleep(500);
+        SendMessageA(dialog, WM_PAINT, 0, 0);
         const auto [left, top] = kIconPosition;
         HDC context = GetDC(dialog);
         COLORREF background = GetPixel(context, left + 40, top);
