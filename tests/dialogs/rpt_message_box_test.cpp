@@ -335,15 +335,34 @@ TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
               (std::vector<int>{kDontShow, kOk, kCancel, kYes, kNo, kStop, kRetry, kIgnore}));
 }
 
+// Invalidates the dialog, background included, and repaints it before returning, in the
+// dialog's own thread (through a hook on a message sent there). Under Wine an invalidation made
+// from another thread is not erased when the dialog paints, and a repaint that is only waited
+// for can come late on a loaded machine; this one does neither.
+HWND repaintedDialog;
+
+LRESULT CALLBACK repaintOnNull(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == repaintedDialog && sent->message == WM_NULL)
+        RedrawWindow(sent->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void repaintErasingTheBackground(HWND dialog) {
+    repaintedDialog = dialog;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, repaintOnNull, nullptr,
+                                   GetWindowThreadProcessId(dialog, nullptr));
+    ASSERT_TRUE(hook);
+    SendMessageA(dialog, WM_NULL, 0, 0);
+    UnhookWindowsHookEx(hook);
+}
+
 // Repainted with its background erased, the dialog still shows its icon.
 TEST(RptDialog, TheIconSurvivesARepaintThatErasesTheBackground) {
     std::string caption = uniqueCaption("icon");
     int differing = -1;
     test::WindowAnswerer answerer(caption, kOk, [&](HWND dialog) {
-        // The paint message is sent, not posted: the dialog's thread has painted by the time
-        // it returns, however long that thread waits for its turn under load.
-        InvalidateRect(dialog, nullptr, TRUE);
-        SendMessageA(dialog, WM_PAINT, 0, 0);
+        repaintErasingTheBackground(dialog);
         const auto [left, top] = kIconPosition;
         HDC context = GetDC(dialog);
         COLORREF background = GetPixel(context, left + 40, top);
