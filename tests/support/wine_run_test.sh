@@ -1,6 +1,7 @@
 #!/bin/sh
 # wine-run with an Xvfb that never reports its display, and with one that ends at once: each run
-# must fail within the limit, say what did not start, and leave the prefix lock free.
+# must fail within the limit, say what did not start, and leave the prefix lock free. And the
+# program that it starts runs with address randomization off.
 # Usage: wine_run_test.sh <build>/wine-run
 set -u
 work=$(mktemp -d)
@@ -33,4 +34,16 @@ check() {
 check "Xvfb that hangs" 'exec sleep 600'
 check "Xvfb that ends" 'exit 1'
 [ "$failed" -eq 0 ] && echo "wine-run fails cleanly when Xvfb does not start"
+
+# Wine stands in as a script that prints its personality, beside a Wine server that is already
+# running and a display that is given.
+printf '#!/bin/sh\nexit 2\n' >"$work/bin/wineserver"
+printf '#!/bin/sh\ncat /proc/self/personality\n' >"$work/bin/wine"
+chmod +x "$work/bin/wineserver" "$work/bin/wine"
+sed -i "s|^wine=.*|wine='$work/bin/wine'|" "$work/wine-run"
+personality=$(DISPLAY=:99 PATH="$work/bin:$PATH" sh "$work/wine-run" program.exe)
+if [ $((0x${personality:-0} & 0x0040000)) -eq 0 ]; then
+    echo "FAIL: the program runs with address randomization on (personality '$personality')"
+    failed=1
+fi
 exit $failed
