@@ -23,6 +23,11 @@ constexpr std::size_t kRemotePathCapacity = 256;
 constexpr char kPersistentConnections[] = "Network\\Persistent\\";
 constexpr char kRemotePath[] = "RemotePath";
 
+// A letter and a colon, as in "C:\data".
+bool beginsWithDriveLetter(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && std32::isLatinLetter(path[0]);
+}
+
 bool beginsWithTwoBackslashes(std::string_view path) {
     return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
 }
@@ -80,7 +85,7 @@ bool fromHome(const char* path, char (&absolute)[std32::kPathCapacity]) {
     std::string_view home = stdGetHomeDirectory();
     std32::BoundedText text(absolute, sizeof absolute);
     if (std32::isPathSeparator(path[0])) {
-        if (home.size() < 2 || home[1] != ':' || !std32::isLatinLetter(home[0]))
+        if (!beginsWithDriveLetter(home))
             return false;
         text << home.substr(0, 2) << path;
     } else {
@@ -101,19 +106,17 @@ int netPathOf(char* result, const char* local) {
     if (local[0] == '\0')
         return 0;
 
-    std32::PathParts parts = std32::splitPath(local);
-    if (parts.drive.size() != 2 || !std32::isLatinLetter(parts.drive[0])) {
+    if (!beginsWithDriveLetter(local)) {
         char absolute[std32::kPathCapacity];
         return fromHome(local, absolute) ? netPathOf(result, absolute) : 0;
     }
 
-    // The parts after the drive lie one after another in the path: joined, they are its rest.
-    std::string_view rest = std::string_view(local).substr(parts.drive.size());
+    std::string_view rest = std::string_view(local).substr(2);
     // A drive-relative path ("C:data", "C:") hangs on the drive's current directory, which no
     // network path can name.
     if (rest.empty() || !std32::isPathSeparator(rest.front()))
         return 0;
-    char letter = static_cast<char>(std32::upperLatin(parts.drive[0]));
+    char letter = static_cast<char>(std32::upperLatin(local[0]));
     if (std32::os::driveType(letter) == DriveType::fixed)
         return fixedDriveNetPath(result, letter, rest);
     return connectedDriveNetPath(result, letter, rest);

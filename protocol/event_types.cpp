@@ -60,7 +60,7 @@ bool refusedModifiers(std::string_view modifiers) {
         return true;
     unsigned long number = 0;
     for (char c : modifiers) {
-        number = c >= '0' && c <= '9' ? std::min(number * 10 + (c - '0'), kWidestField + 1) : 0;
+        number = c >= '0' && c <= '9' ? number * 10 + (c - '0') : 0;
         if (number > kWidestField)
             return true;
     }

@@ -103,11 +103,7 @@ class PrtJournal : public PrtSink {
         if (table_.row(index + 1).nFlags & kTimestampFlag)
             stamp = "ST=" + MakeTimestamp();
         std::string line = recordLine(nRecordSeq_, index + 1, stamp, parameters);
-        bool written = false;
-        try {
-            written = WriteLine(line);
-        } catch (...) {
-        }
+        bool written = guarded(false, [&] { return WriteLine(line); });
         shared_.Prepare();
         shared_.WriteLine(line);
         ++nRecordSeq_;

@@ -8,6 +8,7 @@ get_target_property(faults_neutral_sources std32_neutral SOURCES)
 list(REMOVE_ITEM faults_sources ${STD32_DEF})
 
 file(READ ${STD32_DEF} faults_exports)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STD32_DEF})
 set(faults_def ${PROJECT_BINARY_DIR}/std32_faults.def)
 file(WRITE ${faults_def}
     "${faults_exports}    ; the allocation counter and the file seam of the fault tests\n"

@@ -24,6 +24,16 @@ struct Seam {
     std::function<bool()> disarm;
 };
 
+// A seam's disarm through the DLL's disarm export, which tells through its argument whether the
+// failing step was reached.
+inline std::function<bool()> disarmedBy(long (*disarm)(int* failed)) {
+    return [disarm] {
+        int failed = 0;
+        disarm(&failed);
+        return failed != 0;
+    };
+}
+
 // The number of runs: one more than the steps the scenario made.
 inline long walk(const Seam& seam, const Step& armed, const Step& check) {
     long runs = 0;

@@ -19,13 +19,8 @@ using host::Args;
 using host::print;
 
 void walk(const Step& armed, const Step& check) {
-    auto arm = host::fn<decltype(&stdFaultArm)>("stdFaultArm");
-    auto disarm = host::fn<decltype(&stdFaultDisarm)>("stdFaultDisarm");
-    const fault::Seam allocations{"", arm, [&] {
-                                      int failed = 0;
-                                      disarm(&failed);
-                                      return failed != 0;
-                                  }};
+    const fault::Seam allocations{"", HOST_EXPORT(stdFaultArm),
+                                  fault::disarmedBy(HOST_EXPORT(stdFaultDisarm))};
     print("runs=", fault::walk(allocations, armed, check));
 }
 

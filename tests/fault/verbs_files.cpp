@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 // Walks the scenario over each fault of the file seam in turn.
 void walkFiles(const Step& armed, const Step& check) {
-    auto arm = host::fn<decltype(&stdFileFaultArm)>("stdFileFaultArm");
-    auto disarm = host::fn<decltype(&stdFileFaultDisarm)>("stdFileFaultDisarm");
+    auto arm = HOST_EXPORT(stdFileFaultArm);
     struct Fault {
         const char* name;
         int step;
@@ -39,11 +38,7 @@ void walkFiles(const Step& armed, const Step& check) {
                                Fault{"short_write", STD_FAULT_WRITE, ULONG_MAX}}) {
         const fault::Seam seam{std::string(fault.name) + " ",
                                [&](long n) { arm(fault.step, n, fault.kept); },
-                               [&] {
-                                   int failed = 0;
-                                   disarm(&failed);
-                                   return failed != 0;
-                               }};
+                               fault::disarmedBy(HOST_EXPORT(stdFileFaultDisarm))};
         print("runs_", fault.name, "=", fault::walk(seam, armed, check));
     }
 }

@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/suite_folder.h"
 
 #include <windows.h>
 
@@ -15,13 +16,6 @@ namespace {
 constexpr char kNetworkDrive = 'N';
 // A letter with no drive behind it.
 constexpr char kMissingDrive = 'Q';
-
-std::string computerName() {
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof name;
-    EXPECT_TRUE(GetComputerNameA(name, &size));
-    return name;
-}
 
 std::string drive(char letter, const std::string& rest) {
     return std::string(1, letter) + ":" + rest;
@@ -45,7 +39,7 @@ struct NetPath {
 };
 
 TEST(DirectoryInfo, TellsThisMachineFromAnotherOne) {
-    std::string computer = computerName();
+    std::string computer = test::computerName();
     std::string otherCase = computer;
     CharLowerA(otherCase.data());
     struct Case {
@@ -79,7 +73,7 @@ TEST(NetPath, NetworkPathsStayAsTheyAre) {
 }
 
 TEST(NetPath, AFixedDriveIsSharedUnderItsLetter) {
-    std::string share = "\\\\" + computerName() + "\\C";
+    std::string share = "\\\\" + test::computerName() + "\\C";
     for (const char* local : {"C:\\data\\in\\page.tif", "c:\\data\\in\\page.tif"}) {
         NetPath path(local);
         EXPECT_EQ(path.result, 1) << local;
@@ -92,7 +86,7 @@ TEST(NetPath, ARelativePathIsTakenFromTheHomeDirectory) {
     ASSERT_EQ(GetDriveTypeA(drive(home[0], "\\").c_str()), static_cast<UINT>(DRIVE_FIXED)) << home;
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
     std::string expected =
-        "\\\\" + computerName() + "\\" + letter + home.substr(2) + "\\in\\page.tif";
+        "\\\\" + test::computerName() + "\\" + letter + home.substr(2) + "\\in\\page.tif";
     NetPath path("in\\page.tif");
     EXPECT_EQ(path.result, 1);
     EXPECT_EQ(path.buffer, expected);
@@ -102,7 +96,7 @@ TEST(NetPath, ARelativePathIsTakenFromTheHomeDirectory) {
 TEST(NetPath, TheResultBufferMayAlsoHoldTheLocalPath) {
     char buffer[MAX_PATH] = "C:\\data\\in\\page.tif";
     EXPECT_EQ(stdNetPathFromLocal(buffer, nullptr, buffer), 1);
-    EXPECT_EQ(buffer, "\\\\" + computerName() + "\\C\\data\\in\\page.tif");
+    EXPECT_EQ(buffer, "\\\\" + test::computerName() + "\\C\\data\\in\\page.tif");
 }
 
 // A rooted path without a drive stands on the home directory's drive.
@@ -111,7 +105,7 @@ TEST(NetPath, ARootedPathIsTakenFromTheHomeDirectorysDrive) {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
     NetPath path("\\data\\x.tif");
     EXPECT_EQ(path.result, 1);
-    EXPECT_EQ(path.buffer, "\\\\" + computerName() + "\\" + letter + "\\data\\x.tif");
+    EXPECT_EQ(path.buffer, "\\\\" + test::computerName() + "\\" + letter + "\\data\\x.tif");
 }
 
 // No network path names what these name: nothing is produced.

@@ -21,13 +21,6 @@ namespace {
 const std::string kStartWord = "\xcd\xe0\xf7\xe0\xeb\xee";
 const std::string kEndWord = "\xc7\xe0\xe2\xe5\xf0\xf8\xe5\xed\xe8\xe5";
 
-std::string computerName() {
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof name;
-    GetComputerNameA(name, &size);
-    return name;
-}
-
 // The lines of a journal file; every line must end with CR LF.
 std::vector<std::string> linesOf(const std::string& path) {
     std::string content = test::readFile(path);
@@ -68,7 +61,8 @@ TEST_F(Journal, RecordsAreNumberedFromZeroAndLaidOutByTheirType) {
          "10",     "a",      "b",        "c",          "d",     "unload"});
     std::vector<std::string> expected = {
         "#00000\tEvn=002\t\tping",
-        "#00001\tEvn=003\tST=<stamp>\t" + kStartWord + "\t" + computerName() + "\tscan.exe\toper1",
+        "#00001\tEvn=003\tST=<stamp>\t" + kStartWord + "\t" + test::computerName() +
+            "\tscan.exe\toper1",
         "#00002\tEvn=002\t\tpassed on",
         "#00003\tEvn=010\tST=<stamp>\ta\tb\tc\td",
     };
@@ -341,7 +335,7 @@ TEST_F(Journal, TransactionsMarkTheirStartAndEnd) {
             char sequence[8];
             wsprintfA(sequence, "#%05u", static_cast<unsigned>(i));
             expected.push_back(std::string(sequence) + "\tEvn=003\tST=<stamp>\t" + c.phases[i] +
-                               "\t" + computerName() + "\tscan.exe\toper1");
+                               "\t" + test::computerName() + "\tscan.exe\toper1");
         }
         EXPECT_EQ(localLines(), expected);
     }

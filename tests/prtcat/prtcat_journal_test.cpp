@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string computerName() {
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof name;
-    GetComputerNameA(name, &size);
-    return name;
-}
-
 // The output with every ISO 8601 time put as <time>: the DLL stamps records with the clock.
 std::string withoutTimes(const std::string& output) {
     static const std::regex time("\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d");
@@ -51,7 +44,7 @@ class PrtcatOnDllJournal : public ::testing::Test {
 TEST_F(PrtcatOnDllJournal, RendersTheRecordsWithTheTableTexts) {
     test::ProcessResult result = prtcat("\"" + journal() + "\"");
     EXPECT_EQ(result.exitCode, 0u) << result.output;
-    std::string machine = computerName();
+    std::string machine = test::computerName();
     EXPECT_EQ(withoutTimes(result.output),
               std::string(u8"<time>  003  Начало транзакции:\tмашина-") + machine +
                   u8"\tпроцесс-scan.exe\tпользователь-oper1\n"

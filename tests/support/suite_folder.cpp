@@ -24,7 +24,6 @@ class Handle {
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return handle_; }
-    HANDLE* out() { return &handle_; }
 
   private:
     HANDLE handle_;
@@ -100,6 +99,13 @@ std::string binaryFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return fs::path(path).parent_path().string();
+}
+
+std::string computerName() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    EXPECT_TRUE(GetComputerNameA(name, &size));
+    return name;
 }
 
 ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory,

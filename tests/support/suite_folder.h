@@ -26,6 +26,9 @@ std::string uniqueName(const std::string& what);
 // The folder of the running test executable, where std32.dll and std32_host.exe are built.
 std::string binaryFolder();
 
+// The name of this machine, as the platform gives it.
+std::string computerName();
+
 // Generous, for a machine busy with many Wine processes at once; a test that works ends long
 // before.
 constexpr DWORD kProcessTimeoutMs = 120000;
