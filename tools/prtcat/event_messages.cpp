@@ -3,7 +3,6 @@
 #include "protocol/event_types.h"
 
 #include <algorithm>
-#include <map>
 
 namespace prtcat {
 
@@ -44,14 +43,14 @@ bool appendUpToConversion(std::string_view text, std::size_t& at, std::string_vi
 
 } // namespace
 
+// The table fills a row before it tells of the definition, and a later definition of a number
+// replaces the earlier one here as in the table.
 EventMessages::EventMessages(std::string_view tableFileText) {
-    std::map<int32_t, std::string> texts;
-    std32::EventTypeTable table;
-    table.LoadEventTypes(tableFileText,
-                         [&texts](int32_t event, std::string_view text) { texts[event] = text; });
     messages_.resize(std32::EventTypeTable::kFixedEvnCount + 1);
-    for (const auto& [event, text] : texts)
+    std32::EventTypeTable table;
+    table.LoadEventTypes(tableFileText, [&](int32_t event, std::string_view text) {
         define(event, text, table.row(event).strTemplate);
+    });
 }
 
 // Finds each conversion of the template in the text, in order, and keeps the text between

@@ -103,8 +103,8 @@ bool parseIsoTime(const std::string& text, Timestamp& first, Timestamp& last) {
     return true;
 }
 
-} // namespace
-
+// The first and the last second that a time argument names: "YYYY-MM-DD", with "THH:MM" or
+// "THH:MM:SS" (or a space instead of the T), or the journal's "hh:mm:ss dd.mm.yyyy".
 bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
     Timestamp from, to;
     if (parseTimestamp(text, from)) {
@@ -118,6 +118,8 @@ bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
     last = to.key();
     return true;
 }
+
+} // namespace
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error,
                   std::optional<std::string> (*toJournalCode)(const std::string&)) {

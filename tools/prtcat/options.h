@@ -39,8 +39,4 @@ extern const char kUsage[];
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error,
                   std::optional<std::string> (*toJournalCode)(const std::string&));
 
-// The first and the last second that a time argument names: "YYYY-MM-DD", with "THH:MM" or
-// "THH:MM:SS" (or a space instead of the T), or the journal's "hh:mm:ss dd.mm.yyyy".
-bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last);
-
 } // namespace prtcat

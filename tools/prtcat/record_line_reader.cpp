@@ -90,8 +90,6 @@ bool parseRecordLine(std::string_view line, RecordLine& record) {
         !readSeparator(line, at, '\t') || !startsWith(line, at, "Evn="))
         return false;
     at += 4;
-    if (line.size() > at && line[at] == '-')
-        return false;
     if (!readNumber(line, at, record.event) || record.event < 1 || !readSeparator(line, at, '\t'))
         return false;
     record.stamped = at < line.size() && line[at] != '\t';

@@ -156,11 +156,15 @@ void RecordWriter::header() {
         plain("file,line,sequence,event,time,message,fields\r\n");
 }
 
+bool RecordWriter::quotes(std::string_view value) const {
+    return format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(value));
+}
+
 // The name is not in the journal's code: it is written as it was given, escaped as the
 // format needs.
 std::string RecordWriter::shownFileName(std::string_view name) const {
     std::string shown;
-    bool quoted = format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(name));
+    bool quoted = quotes(name);
     if (quoted)
         shown += '"';
     for (char c : name) {
@@ -289,8 +293,7 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
             *at++ = separatorOf(format_);
         else if (i > 0)
             *at++ = ',';
-        bool quoted =
-            format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(fields[i]));
+        bool quoted = quotes(fields[i]);
         if (quoted)
             *at++ = '"';
         at = append(at, convertedFields_[i]);
@@ -368,7 +371,7 @@ char* RecordWriter::convert(std::string_view text, char* out) const {
 }
 
 char* RecordWriter::putValue(char* at, std::string_view text) const {
-    bool quoted = format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(text));
+    bool quoted = quotes(text);
     if (quoted)
         *at++ = '"';
     at = convert(text, at);

@@ -68,6 +68,8 @@ class RecordWriter {
     char* putTime(char* at, const RecordLine& record) const;
     char* convert(std::string_view text, char* out) const;
     char* putValue(char* at, std::string_view text) const;
+    // Whether the format puts a value in quotes: jsonl always, csv where the value needs them.
+    bool quotes(std::string_view value) const;
     char* reserve(std::size_t count);
     void writeOut();
 
