@@ -58,7 +58,8 @@ Conversion parseConversion(std::string_view piece) {
     }
     conversion.spec = piece.substr(0, modifierStart);
     conversion.modifier = piece.substr(modifierStart, at - modifierStart);
-    if (at < piece.size()) {
+    // A TAB there is the next field's separator or a kept TAB, never a letter.
+    if (at < piece.size() && piece[at] != '\t') {
         conversion.letter = piece[at];
         ++at;
     }

@@ -83,6 +83,7 @@ TEST(FormatParameters, LineBreaksAndTabsInsideAFieldBecomeBlanks) {
     EXPECT_EQ(formatTwice("\t%x\tno\t%s", 255, "z").first, "\tff no\tz")
         << "a TAB the template keeps after a conversion is no separator";
     EXPECT_EQ(formatTwice("\t%d%%\t%s", 7, "z").first, "\t7%\tz");
+    EXPECT_EQ(formatTwice("\t% \t%s", "z").first, "\t\tz") << "a conversion without a letter";
     EXPECT_EQ(formatTwice("\t%x\t%%\t%s", 255, "z").first, "\tff %\tz");
     EXPECT_EQ(formatTwice("\t%03i\t%c\t%s", 7, '\t', "z").first, "\t007\t \tz");
     EXPECT_EQ(formatTwice("\t%lld\t%.1f\t%s", 1LL << 40, 2.25, "z").first,
