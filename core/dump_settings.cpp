@@ -47,9 +47,11 @@ void stdSetDumpName(const char* name) {
 
 // The kind becomes the extension of the dump name: a path in the dump name's folder that is
 // the same for the same kind and differs between kinds. A path that would not fit gives null,
-// and so does a null or empty kind, which names no switch.
+// and so does a null kind or one that is no plain file-name part, which names no switch of its
+// own and could lead out of the dump folder.
 const char* stdGetDumpName(const char* kind) {
-    if (dump.name[0] == '\0' || dump.dumpOn == 0 || !kind || kind[0] == '\0')
+    if (dump.name[0] == '\0' || dump.dumpOn == 0 || !kind || kind[0] == '\0' ||
+        !std32::isPlainNamePart(kind))
         return nullptr;
     if (readSwitch(kind) == 0)
         return nullptr;

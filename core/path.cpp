@@ -1,5 +1,6 @@
 #include "core/path.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace std32 {
@@ -77,6 +78,15 @@ std::string joinPath(std::string_view directory, std::string_view name) {
     std::string path(directory);
     path.append(separatorAfter(directory)).append(name);
     return path;
+}
+
+bool isPlainNamePart(std::string_view name) {
+    auto refused = [](char c) {
+        auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7F || isPathSeparator(c) || c == ':' || c == '=';
+    };
+    return name.find("..") == std::string_view::npos &&
+           std::none_of(name.begin(), name.end(), refused);
 }
 
 } // namespace std32

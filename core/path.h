@@ -46,6 +46,10 @@ bool makePath(char* out, std::size_t capacity, const PathParts& parts);
 // Copies text and a terminator into out; false, with out empty, when it does not fit.
 bool copyBounded(char* out, std::size_t capacity, std::string_view text);
 
+// True when the name can stand as one part of a file name and as a key of a settings file: no
+// "\\", "/", ":" or "=", no "..", no control codes.
+bool isPlainNamePart(std::string_view name);
+
 // Either of the two characters that separate the parts of a path.
 constexpr bool isPathSeparator(char c) {
     return c == '\\' || c == '/';

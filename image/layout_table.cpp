@@ -1,5 +1,6 @@
 #include "image/layout_table.h"
 
+#include "core/path.h"
 #include "std32.h"
 
 #include <cstring>
@@ -76,8 +77,9 @@ std::int32_t writeRect(const Rect* rectangle, const char* name, std::int32_t pag
         return kNoRectangle;
     if (!name)
         return kNoName;
+    // The name becomes a dump file's extension and a key of the dump settings.
     std::size_t length = std::strlen(name);
-    if (length >= kNameCapacity)
+    if (length >= kNameCapacity || !isPlainNamePart(name))
         return kNameTooLong;
 
     Layout* layout = findLayout(name);

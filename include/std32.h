@@ -69,7 +69,8 @@ STD32_API void STD32_CALL stdSetDumpName(const char* name);
 /* The dump file path for a kind ("layout_err", ...): the dump name's drive, folder and file
  * name with the kind as the extension, so "C:\dumps\page" and "layout" give
  * "C:\dumps\page.layout". Null when dumps are off, no dump name is set, the kind is null or
- * empty (nothing is then written) or the kind's own switch in section Dump of std32.ini is 0.
+ * empty or no plain part of a file name (it holds "\", "/", ":", "=", ".." or a control code;
+ * nothing is then written) or the kind's own switch in section Dump of std32.ini is 0.
  * The buffer is overwritten by the next call. */
 STD32_API const char* STD32_CALL stdGetDumpName(const char* kind);
 
@@ -372,6 +373,20 @@ STD32_API void STD32_CALL stdQsort(void* base, int32_t count, int32_t size,
  * system type), and the types that callers describe, registered from 201 on. Without StdLoad
  * the print functions do nothing. */
 
+/* A record is always one line with exactly one field per conversion of its type's message:
+ * each conversion is formatted on its own, and every line feed, carriage return and TAB that a
+ * parameter brings (or the message text keeps beside a conversion) becomes a blank (0x20), in
+ * every record type, the library's own included, and in both journals. Wide text and wide
+ * characters (%ls, %S, %lc, %C) are written in the journal's code page, Windows Cyrillic, with
+ * "?" for each character it lacks. A conversion that still cannot be formatted leaves its field
+ * empty, keeps the other fields, and adds an error-ring entry (code 1, text1 "journal field
+ * cannot be formatted", text2 the conversion, value1 the field's position from 1).
+ * A message text, whether from the table file or a caller's tagStdPrtEvent, defines no type
+ * when it holds %n, a width or precision taken from an argument (*), or one wider than the
+ * 65535-byte parameter part: such a description is not registered and prints nothing. The
+ * table file's lines end at CR, LF or CR LF; a leading UTF-8 byte-order mark is skipped and the
+ * file ends at a 0x1A byte; the texts are in the journal's code page. */
+
 /* A caller's description of an event type: 16 bytes in the 32-bit DLL; in the 64-bit one the
  * text pointer takes 8 bytes and the record 24, with nFlags at offset 8 (a 64-bit caller
  * compiles this declaration and gets that layout). */
@@ -480,6 +495,10 @@ typedef struct StdLayoutRect {
     int16_t bottom;
 } StdLayoutRect;
 
+/* A layout name serves as a dump kind, the extension of the dump file and a key of std32.ini,
+ * so it must be a plain part of a file name: a name holding "\", "/", ":", "=", ".." or a
+ * control code (below 0x20, or 0x7F) is refused with 1, as one too long, and writes nothing to
+ * std32.ini. */
 /* Files a copy of the rectangle under the layout name (at most 67 characters, compared case
  * sensitively) as a text region (kind 0) or an image region (any other kind), with a value of
  * the caller's. The first call for a name makes the layout, with twice page as its page value.

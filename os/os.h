@@ -114,6 +114,8 @@ void lowerCaseAnsi(std::string& text);
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
 // cannot be opened or read. Throws std::bad_alloc when the text does not fit in memory.
 bool readTextFile(const char* path, std::string& text);
+// The whole file's bytes, as they are on disk; otherwise as readTextFile.
+bool readFileBytes(const char* path, std::string& bytes);
 
 // ---- message boxes and icons
 // The button sets of the platform's standard message box, numbered as the library's style

@@ -134,7 +134,8 @@ bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
         return false;
     int32_t conversions = 0;
     std::string derived = paramTemplateOf(event->pszText, conversions);
-    if (derived.empty())
+    // A caller's text is held to the table file's rule.
+    if (derived.empty() || refusedTableFormat(derived))
         return false;
     strTemplate = std::move(derived);
     nFlags = event->nFlags;
@@ -142,7 +143,22 @@ bool PrtEventType::SetFromEvent(const tagStdPrtEvent* event) {
     return true;
 }
 
-void EventTypeTable::LoadEventTypes(std::string_view tableFileText,
+std::vector<std::string_view> tableFileLines(std::string_view fileBytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (fileBytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        fileBytes.remove_prefix(kByteOrderMark.size());
+    fileBytes = fileBytes.substr(0, fileBytes.find('\x1A'));
+    std::vector<std::string_view> lines;
+    while (!fileBytes.empty()) {
+        std::size_t end = std::min(fileBytes.find_first_of("\r\n"), fileBytes.size());
+        lines.push_back(fileBytes.substr(0, end));
+        std::size_t next = fileBytes.substr(end, 2) == "\r\n" ? end + 2 : end + 1;
+        fileBytes.remove_prefix(std::min(next, fileBytes.size()));
+    }
+    return lines;
+}
+
+void EventTypeTable::LoadEventTypes(std::string_view tableFileBytes,
                                     const DefinedTypeObserver& defined) {
     rows_.assign(kFixedEvnCount, PrtEventType{});
     for (const SystemEventType& type : kSystemEventTypes) {
@@ -152,11 +168,8 @@ void EventTypeTable::LoadEventTypes(std::string_view tableFileText,
     }
     nSysEvnCount_ = kSysEvnCount;
     loadedRows_ = 0;
-    while (!tableFileText.empty()) {
-        std::size_t end = tableFileText.find('\n');
-        applyTableLine(tableFileText.substr(0, end), defined);
-        tableFileText.remove_prefix(end == std::string_view::npos ? tableFileText.size() : end + 1);
-    }
+    for (std::string_view line : tableFileLines(tableFileBytes))
+        applyTableLine(line, defined);
     lastEvnNo_ = kFixedEvnCount;
 }
 

@@ -35,6 +35,12 @@ struct PrtEventType {
     bool SetFromEvent(const tagStdPrtEvent* event);
 };
 
+// The lines of an event-type table file's bytes, by the one rule the library and its readers
+// share: CR, LF and CR LF each end a line, a leading UTF-8 byte-order mark is no part of the
+// first line, and the file ends at its first 0x1A byte (Ctrl-Z, as the run-time's text mode has
+// always read it). The texts stay in the journal's code page.
+std::vector<std::string_view> tableFileLines(std::string_view fileBytes);
+
 // Told the journal number and message text of each type that fills a row while the table is
 // loaded: the system types, then each table-file line that defines one (a later line for the
 // same number comes later). For readers that show the messages themselves.
@@ -47,9 +53,9 @@ class EventTypeTable {
     // hands out the numbers after it.
     static constexpr int32_t kFixedEvnCount = 200;
 
-    // Starts again with the system types and rows up to number 200; the text of the table
-    // file (lines of number, TAB, message text) adds the user types.
-    void LoadEventTypes(std::string_view tableFileText, const DefinedTypeObserver& defined = {});
+    // Starts again with the system types and rows up to number 200; the bytes of the table
+    // file (lines of number, TAB, message text, split by tableFileLines) add the user types.
+    void LoadEventTypes(std::string_view tableFileBytes, const DefinedTypeObserver& defined = {});
 
     // The record's journal number when its row matches the description, otherwise -1.
     int32_t FindEventType(const tagStdPrtEvent* event) const;

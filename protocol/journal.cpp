@@ -47,10 +47,10 @@ class PrtJournal : public PrtSink {
         : shared_(std::move(profilePath)), tableFilePath_(std::move(tableFilePath)) {}
 
     void LoadEventTypes() {
-        std::string text;
+        std::string bytes;
         if (!tableFilePath_.empty())
-            os::readTextFile(tableFilePath_.c_str(), text);
-        table_.LoadEventTypes(text);
+            os::readFileBytes(tableFilePath_.c_str(), bytes);
+        table_.LoadEventTypes(bytes);
         nRecordSeq_ = 0;
     }
 

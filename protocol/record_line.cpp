@@ -1,28 +1,8 @@
 #include "protocol/record_line.h"
 
-#include "os/os.h"
-
 #include <cstdio>
 
 namespace std32 {
-
-namespace {
-
-// One process-wide buffer, as every record is formatted and copied out before the next one.
-char formatBuffer[kFormatBufferSize];
-
-} // namespace
-
-bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out) {
-    if (parameterTemplate.empty())
-        return false;
-    va_list copy;
-    va_copy(copy, arguments);
-    os::formatText(formatBuffer, sizeof formatBuffer, parameterTemplate.c_str(), copy);
-    va_end(copy);
-    out = formatBuffer;
-    return true;
-}
 
 std::string timestampText(const std::tm& time) {
     char text[128];

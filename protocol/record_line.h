@@ -13,9 +13,12 @@ namespace std32 {
 // parts are cut at it.
 constexpr std::size_t kFormatBufferSize = 65536;
 
-// Prints the arguments by the template into the formatting buffer and copies the result to
-// out, cut at the buffer. The caller's argument list is not advanced. False, out unchanged,
-// for an empty template.
+// Prints the arguments by the template into out, each conversion as its own field: a TAB and
+// what the conversion formats, with every line feed, carriage return and TAB in it made a
+// blank. Wide text and characters are written in the journal's code page ("?" for what it
+// lacks). A conversion that cannot be formatted leaves its field empty and is recorded in the
+// error ring. Cut at the formatting buffer. The caller's argument list is not advanced. False,
+// out unchanged, for an empty template.
 bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out);
 
 // "hh:mm:ss dd.mm.yyyy" of a broken-down local time.

@@ -81,4 +81,21 @@ TEST_F(SerialDumpSettings, ANullOrEmptyKindGivesNullAndWritesNothing) {
     EXPECT_EQ(test::readFile(ini_), before);
 }
 
+// A kind becomes the file's extension and a key of std32.ini: one that is not a plain part of a
+// file name could climb out of the dump folder or never be a key of its own.
+TEST_F(SerialDumpSettings, AKindThatIsNoPlainNamePartGivesNullAndWritesNothing) {
+    setSwitch("isDumpOn", "1");
+    const char* kinds[] = {"..\\..\\up", "sub\\x", "sub/x", "c:x", "a=b", "..", "a..b", "bell\x07"};
+    for (const char* kind : kinds) {
+        setSwitch(kind, "1");
+        std::string before = test::readFile(ini_);
+        test::ProcessResult run = suite_.run({"setdump", "C:\\dumps\\page", "getdump", kind});
+        EXPECT_EQ(test::valueOf(run.output, "dump"), "(null)") << kind;
+        EXPECT_EQ(test::readFile(ini_), before) << kind;
+    }
+    setSwitch("a.b", "1");
+    EXPECT_EQ(dumpAfter({"setdump", "C:\\dumps\\page", "getdump", "a.b"}), "C:\\dumps\\page.a.b")
+        << "a single dot stays part of the name";
+}
+
 } // namespace

@@ -172,4 +172,23 @@ TEST_F(SerialLayoutDumps, ResetOnlyAsksForTheDumpName) {
     EXPECT_EQ(test::valueOf(result.output, "flush"), "5") << "blocks has no switch";
 }
 
+// A layout name becomes a dump file's extension and a key of std32.ini: a name that is not a
+// plain part of a file name is refused like one too long, and nothing is recorded for it.
+TEST_F(SerialLayoutDumps, NamesThatAreNoPlainFileNamePartsAreRefused) {
+    const std::string names[] = {"..\\..\\..\\up", "sub\\page", "sub/page", "c:page", "a=b", "..",
+                                 "bell\x07"};
+    for (const std::string& name : names) {
+        setSwitch(name, 3);
+        std::string before = test::readFile(windowsIni());
+        test::ProcessResult result =
+            run(join({rect(name, 1, 2, 3, 4, 0, 0, 0),
+                      {"layoutflush", name, "layoutreset", name, "layoutflush", name}}));
+        EXPECT_EQ(test::valueOf(result.output, "rect"), "1") << name;
+        EXPECT_EQ(test::valueOf(result.output, "flush", 1), "6") << name;
+        EXPECT_EQ(test::valueOf(result.output, "flush", 2), "6") << name;
+        EXPECT_EQ(test::readFile(windowsIni()), before) << name;
+    }
+    EXPECT_FALSE(test::fileExists(suite_.root() + "\\..\\..\\up"));
+}
+
 } // namespace

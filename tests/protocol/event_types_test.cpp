@@ -213,4 +213,48 @@ TEST(EventTypeTable, LoadingAgainForgetsRegisteredTypes) {
     EXPECT_EQ(table.FindEventType(&event), -1);
 }
 
+TEST(EventTypeTable, EveryLineEndEndsATableLineAndControlZEndsTheFile) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\rb\n\nc\r\n\r\n", {"a", "", "b", "", "c", ""}},
+        {"\xef\xbb\xbf"
+         "15\tx %s\r\n",
+         {"15\tx %s"}},
+        {"a\xef\xbb\xbf\n\xef\xbb\xbf", {"a\xef\xbb\xbf", "\xef\xbb\xbf"}},
+        {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+        {"\x1a"
+         "15\tx %s",
+         {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (std::string_view line : std32::tableFileLines(c.bytes))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+    }
+    std32::EventTypeTable table;
+    table.LoadEventTypes("\xef\xbb\xbf"
+                         "15\tfirst %s\r16\tsecond %s %s\r17\tthird %s\x1a\r18\tx %s");
+    EXPECT_EQ(table.row(15).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(16).nParams, 2);
+    EXPECT_EQ(table.row(17).strTemplate, "\t%s");
+    EXPECT_EQ(table.row(18).strTemplate, "");
+}
+
+TEST(EventTypeTable, ACallersTextIsHeldToTheTableFilesRule) {
+    std32::EventTypeTable table;
+    table.LoadEventTypes("");
+    for (const char* text : {"count %n of %s", "star %*s", "precision %.*s", "wide %99999s"}) {
+        tagStdPrtEvent event{text, 7, 0, 0};
+        EXPECT_EQ(table.RegisterEventType(&event), 0) << text;
+        EXPECT_EQ(event.nEvnNo, 0) << text;
+    }
+    tagStdPrtEvent fine{"fine %65534s", 7, 0, 0};
+    EXPECT_EQ(table.RegisterEventType(&fine), 201);
+}
+
 } // namespace

@@ -281,6 +281,84 @@ TEST_F(Journal, ParametersAreFormattedAsMsvcrtDoes) {
     EXPECT_EQ(expected[0], "#00000\tEvn=201\t\t1.234568e+004");
 }
 
+// A parameter's line breaks and TABs become blanks in every record type, so no parameter can
+// end a record, add a field or start a record of its own, in either journal.
+TEST_F(Journal, ARecordIsOneLineWithTheFieldsOfItsTemplateWhateverItsParametersHold) {
+    setOptions("Path=all.prt\r\n");
+    run({"load",        "sysprtx",
+         "2",           "x\\n#00099\\tEvn=003\\tST=09:30:00 01.02.2003\\tStart\\tSRV\\tFORGED",
+         "sysprt4x",    "10",
+         "a\\r\\nb",    "c\\td",
+         "e\\rf",       "\\n",
+         "startx",      "op\\r\\ner",
+         "scan\\t.exe", "event",
+         "own",         "Document %s",
+         "0",           "0",
+         "prtx",        "own",
+         "d\\r\\n1",    "unload"});
+    std::vector<std::string> expected = {
+        "#00000\tEvn=002\t\tx #00099 Evn=003 ST=09:30:00 01.02.2003 Start SRV FORGED",
+        "#00001\tEvn=010\tST=<stamp>\ta  b\tc d\te f\t ",
+        "#00002\tEvn=003\tST=<stamp>\t" + kStartWord + "\t" + test::computerName() +
+            "\tscan .exe\top  er",
+        "#00003\tEvn=201\t\td  1",
+    };
+    EXPECT_EQ(localLines(), expected);
+    EXPECT_EQ(withoutStamps(linesOf(suite_.program() + "\\all.prt")), expected);
+}
+
+// Wide text is written in the journal's code page, "?" for what it lacks, and never costs the
+// record its other fields.
+TEST_F(Journal, WideTextIsWrittenInTheJournalsCodePage) {
+    std::string table = suite_.config() + "\\events.txt";
+    test::writeFile(table, "15\t%ls|%s\r\n");
+    setOptions("EvnTablePath=" + table + "\r\n");
+    test::ProcessResult result = run({"load", "errorcount", "prtwide", "errorcount", "unload"});
+    const std::string hello = "\xcf\xf0\xe8\xe2\xe5\xf2"; // "Привет"
+    EXPECT_EQ(localLines(), (std::vector<std::string>{
+                                "#00000\tEvn=201\tST=<stamp>\t" + hello + "\ttail",
+                                "#00001\tEvn=202\t\t?? ok \x88",
+                                "#00002\tEvn=203\t\t\xc6|\t?",
+                                "#00003\tEvn=204\t\t(null)",
+                                "#00004\tEvn=015\tST=<stamp>\t" + hello + "\ttail",
+                            }));
+    EXPECT_EQ(test::valueOf(result.output, "errorcount", 1),
+              test::valueOf(result.output, "errorcount", 2));
+}
+
+// A caller's own text is held to the table file's rule: no %n, no width or precision from an
+// argument, none wider than the formatting buffer. Such a type is not registered and prints
+// nothing.
+TEST_F(Journal, CallersTextsAreRefusedAsTableTextsAre) {
+    test::ProcessResult result =
+        run({"load", "event", "count", "count %n of %s", "7", "0", "prt", "count",
+             "x",    "event", "star",  "star %*s",       "7", "0", "prt", "star",
+             "x",    "event", "wide",  "wide %99999s",   "7", "0", "prt", "wide",
+             "x",    "unload"});
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(test::valueOf(result.output, "prt", i), "1 evnno=0");
+    EXPECT_EQ(test::readFile(localJournal()), "");
+}
+
+// CR, LF and CR LF all end a table line, a leading byte-order mark is no part of the first
+// line, and the file ends at a 0x1A byte, as text mode has always read it.
+TEST_F(Journal, TableLinesEndAtEveryLineEndAndTheFileAtControlZ) {
+    std::string table = suite_.config() + "\\events.txt";
+    test::writeFile(table, "\xef\xbb\xbf"
+                           "15\tfirst %s\r16\tsecond %s\n17\tthird %s\r\n"
+                           "18\tfourth %s\r\r19\tfifth %s\x1a\r\n20\tafter %s\r\n");
+    setOptions("EvnTablePath=" + table + "\r\n");
+    run({"load",   "sysprt", "15", "a",      "sysprt", "16", "b",      "sysprt", "17", "c",
+         "sysprt", "18",     "d",  "sysprt", "19",     "e",  "sysprt", "20",     "f",  "unload"});
+    EXPECT_EQ(localLines(), (std::vector<std::string>{
+                                "#00000\tEvn=015\tST=<stamp>\ta",
+                                "#00001\tEvn=016\tST=<stamp>\tb",
+                                "#00002\tEvn=017\tST=<stamp>\tc",
+                                "#00003\tEvn=018\tST=<stamp>\td",
+                                "#00004\tEvn=019\tST=<stamp>\te",
+                            }));
+}
+
 // The parameters are cut at the 64 KB formatting buffer, terminator included.
 TEST_F(Journal, LongParametersAreCutAtTheFormattingBuffer) {
     run({"load", "sysprtlong", "70000", "unload"});

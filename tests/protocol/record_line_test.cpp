@@ -1,4 +1,5 @@
 #include "protocol/record_line.h"
+#include "std32.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,43 @@ TEST(FormatParameters, LongParametersAreCutAtTheBuffer) {
     ASSERT_TRUE(result.formatted);
     EXPECT_EQ(result.first.size(), std32::kFormatBufferSize - 1);
     EXPECT_EQ(result.first, "\t" + text.substr(0, std32::kFormatBufferSize - 2));
+}
+
+// Each conversion fills its own field: what a parameter brings cannot end the record or move
+// the later fields, and literal text the template keeps stays inside its conversion's field.
+TEST(FormatParameters, LineBreaksAndTabsInsideAFieldBecomeBlanks) {
+    EXPECT_EQ(formatTwice("\t%s\t%s", "a\tb\r\nc", "\n#00099\tEvn=003").first,
+              "\ta b  c\t #00099 Evn=003");
+    EXPECT_EQ(formatTwice("\t%x i\t%s", 255, "z").first, "\tff i\tz");
+    EXPECT_EQ(formatTwice("\t%x\tno\t%s", 255, "z").first, "\tff no\tz")
+        << "a TAB the template keeps after a conversion is no separator";
+    EXPECT_EQ(formatTwice("\t%d%%\t%s", 7, "z").first, "\t7%\tz");
+    EXPECT_EQ(formatTwice("\t% \t%s", "z").first, "\t\tz") << "a conversion without a letter";
+    EXPECT_EQ(formatTwice("\t%x\t%%\t%s", 255, "z").first, "\tff %\tz");
+    EXPECT_EQ(formatTwice("\t%03i\t%c\t%s", 7, '\t', "z").first, "\t007\t \tz");
+    EXPECT_EQ(formatTwice("\t%lld\t%.1f\t%s", 1LL << 40, 2.25, "z").first,
+              "\t1099511627776\t2.2\tz");
+}
+
+// "Привет" in code page 1251; the run-time's formatter fails on it in the "C" locale.
+TEST(FormatParameters, WideTextIsWrittenInTheJournalsCodePage) {
+    const std::string hello = "\xcf\xf0\xe8\xe2\xe5\xf2";
+    EXPECT_EQ(formatTwice("\t%ls\t%s", L"Привет", "tail").first, "\t" + hello + "\ttail");
+    EXPECT_EQ(formatTwice("\t%-4ls|\t%lc\t%lc", L"日本", L'Ж', L'€').first, "\t??  |\t\xc6\t\x88");
+    EXPECT_EQ(formatTwice("\t%.3ls", L"Привет").first, "\t\xcf\xf0\xe8");
+}
+
+// A conversion the formatter gets no argument for leaves its field empty and the others in
+// place, and says so in the error ring.
+TEST(FormatParameters, AFieldThatCannotBeFormattedLeavesTheOthers) {
+    int before = stdGetErrorCount();
+    EXPECT_EQ(formatTwice("\t%y\t%s", "z").first, "\t\tz");
+    EXPECT_EQ(stdGetErrorCount(), before + 2) << "one entry for each of the two formattings";
+    StdErrorInfo info{};
+    ASSERT_TRUE(stdGetLastError(&info));
+    EXPECT_STREQ(info.text1, "journal field cannot be formatted");
+    EXPECT_STREQ(info.text2, "%y");
+    EXPECT_EQ(info.value1, 1);
 }
 
 } // namespace

@@ -72,6 +72,49 @@ const host::Verb sysPrintMany("sysprtmany", 3, [](const Args& args) {
     print("sysprtmany done");
 });
 
+// The argument with "\\t", "\\r" and "\\n" made TAB, CR and LF, which a command line does not
+// carry safely.
+std::string unescaped(const std::string& argument) {
+    std::string out;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+        char next = i + 1 < argument.size() ? argument[i + 1] : '\0';
+        if (argument[i] == '\\' && (next == 't' || next == 'r' || next == 'n')) {
+            out += next == 't' ? '\t' : next == 'r' ? '\r' : '\n';
+            ++i;
+        } else {
+            out += argument[i];
+        }
+    }
+    return out;
+}
+
+// As sysprt, sysprt4, prt and start, with escaped arguments.
+const host::Verb sysPrintEscaped("sysprtx", 2, [](const Args& args) {
+    print("sysprt=", sysPrt()(std::stol(args[0]), unescaped(args[1]).c_str()));
+});
+const host::Verb sysPrintFourEscaped("sysprt4x", 5, [](const Args& args) {
+    print("sysprt=",
+          sysPrt()(std::stol(args[0]), unescaped(args[1]).c_str(), unescaped(args[2]).c_str(),
+                   unescaped(args[3]).c_str(), unescaped(args[4]).c_str()));
+});
+const host::Verb startEscaped("startx", 2, [](const Args& args) {
+    print("start=", HOST_EXPORT(stdPrtStartTransaction)(unescaped(args[0]).c_str(),
+                                                        unescaped(args[1]).c_str()));
+});
+
+// Records with wide text and wide characters, types 201 to 204, and table type 15 when the
+// table gives it "%ls|%s".
+const host::Verb printWideSamples("prtwide", 0, [](const Args&) {
+    static PrtEvent pair{"%ls|%s", 7, 0, 0}, upper{"%S", 0, 0, 0}, character{"%C|%lc", 0, 0, 0},
+        nullText{"%ls", 0, 0, 0};
+    prt()(&pair, L"\u041f\u0440\u0438\u0432\u0435\u0442", "tail");
+    prt()(&upper, L"\u65e5\u672c ok \u20ac");
+    prt()(&character, L'\u0416', L'\u00e9');
+    prt()(&nullText, static_cast<const wchar_t*>(nullptr));
+    sysPrt()(15, L"\u041f\u0440\u0438\u0432\u0435\u0442", "tail");
+    print("prtwide done");
+});
+
 // Writes one record of type 2 whose text is count letters "p".
 const host::Verb sysPrintLong("sysprtlong", 1, [](const Args& args) {
     print("sysprt=", sysPrt()(2, std::string(std::stoul(args[0]), 'p').c_str()));
@@ -85,6 +128,11 @@ const host::Verb defineEvent("event", 4, [](const Args& args) {
 const host::Verb printEvent("prt", 2, [](const Args& args) {
     PrtEvent& event = events()[args[0]];
     long result = prt()(&event, args[1].c_str());
+    print("prt=", result, " evnno=", event.nEvnNo);
+});
+const host::Verb printEventEscaped("prtx", 2, [](const Args& args) {
+    PrtEvent& event = events()[args[0]];
+    long result = prt()(&event, unescaped(args[1]).c_str());
     print("prt=", result, " evnno=", event.nEvnNo);
 });
 const host::Verb printNullEvent("prtnull", 0,

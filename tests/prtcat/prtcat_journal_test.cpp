@@ -96,4 +96,19 @@ TEST_F(PrtcatOnDllJournal, ReportsALineThatIsNotARecordAndAFileItCannotRead) {
         << missing.output;
 }
 
+// A parameter's line break reaches the journal as a blank: prtcat reads the record whole, even
+// with --strict.
+TEST_F(PrtcatOnDllJournal, ARecordWithALineBreakInAParameterIsOneRecord) {
+    test::ProcessResult written =
+        suite_.run({"load", "sysprtx", "2", "one\\r\\ntwo\\tthree", "unload"});
+    ASSERT_EQ(written.exitCode, 0u) << written.output;
+    test::ProcessResult result = prtcat("--strict --format tsv --event 2 \"" + journal() + "\"");
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    std::string file = std::regex_replace(journal(), std::regex("\\\\"), "\\\\");
+    EXPECT_EQ(result.output,
+              "file\tline\tsequence\tevent\ttime\tmessage\tfields\n" + file + "\t4\t3\t2\t\t" +
+                  u8"Сообщение системного таймера:" + "\\tping\tping\n" + file + "\t7\t0\t2\t\t" +
+                  u8"Сообщение системного таймера:" + "\\tone  two three\tone  two three\n");
+}
+
 } // namespace

@@ -450,4 +450,19 @@ TEST_F(Prtcat, FollowShowsAppendedRecordsOnceTheirLinesAreWhole) {
     EXPECT_EQ(output.find("\"raw\""), std::string::npos) << output;
 }
 
+// The table is read by the journal's own rule: CR, LF and CR LF end a line, a byte-order mark
+// is no part of the first one, and nothing after a 0x1A byte is a type.
+TEST_F(Prtcat, ReadsTheTableFileByTheJournalsLineRule) {
+    writeFile(path("events.txt"), "\xef\xbb\xbf"
+                                  "15\tfirst %s\r16\tsecond %s\x1a\r\n"
+                                  "17\tafter %s\r\n");
+    writeFile(path("scan.prt"), journal({record(0, 15, "", {"a"}), record(1, 16, "", {"b"}),
+                                         record(2, 17, "", {"c"})}));
+    Outcome result = run({"--events", path("events.txt"), path("scan.prt")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, u8"                     015  first a\n"
+                          u8"                     016  second b\n"
+                          u8"                     017  c\n");
+}
+
 } // namespace

@@ -104,21 +104,15 @@ void reportError(const std::string& what, const std::string& name) {
     std::fprintf(stderr, "prtcat: %s %s: %s\n", what.c_str(), name.c_str(), std::strerror(errno));
 }
 
-// The table file is read as text, as the journal reads it: CR LF ends a line like LF.
+// The table file's bytes as they are: the table splits them into lines as the journal does.
 bool readTableFile(const std::string& path, std::string& text) {
     int descriptor = platform::openForReading(path);
     if (descriptor < 0)
         return false;
     char chunk[65536];
     long got = 0;
-    while ((got = platform::readSome(descriptor, chunk, sizeof chunk)) > 0) {
-        for (long i = 0; i < got; ++i) {
-            if (chunk[i] == '\n' && !text.empty() && text.back() == '\r')
-                text.back() = '\n';
-            else
-                text += chunk[i];
-        }
-    }
+    while ((got = platform::readSome(descriptor, chunk, sizeof chunk)) > 0)
+        text.append(chunk, got);
     int readError = errno;
     platform::closeFile(descriptor);
     errno = readError;
