@@ -1,0 +1,362 @@
+// The syslog messages of the journal's records, read back by RFC 5424's grammar (section 6)
+// and RFC 6587's octet counting, and the collector settings.
+#include "protocol/syslog_message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std32::SyslogTarget;
+using std32::SyslogTransport;
+
+// A recursive-descent reader of SYSLOG-MSG that stops at the first byte the grammar does not
+// allow and keeps the fields it read.
+class Rfc5424Reader {
+  public:
+    struct Parameter {
+        std::string name;
+        std::string value;
+    };
+    struct Message {
+        int priority = -1;
+        std::string timestamp, hostName, appName, procId, msgId, sdId, msg;
+        std::vector<Parameter> parameters;
+        bool bom = false;
+    };
+
+    explicit Rfc5424Reader(std::string_view text) : text_(text) {}
+
+    // Empty when the whole text is a message; otherwise what is wrong and where.
+    std::string read(Message& message) {
+        if (!priority(message.priority) || !literal("1") || !space() ||
+            !timestamp(message.timestamp) || !space() || !name(message.hostName, 255) || !space() ||
+            !name(message.appName, 48) || !space() || !name(message.procId, 128) || !space() ||
+            !name(message.msgId, 32) || !space() || !structuredData(message))
+            return error_ + " at " + std::to_string(at_);
+        if (at_ == text_.size())
+            return {};
+        if (!space())
+            return "no space before MSG at " + std::to_string(at_);
+        message.bom = text_.substr(at_, 3) == "\xEF\xBB\xBF";
+        if (message.bom)
+            at_ += 3;
+        message.msg = std::string(text_.substr(at_));
+        if (message.bom && !validUtf8(message.msg))
+            return "MSG-UTF8 is not UTF-8";
+        return {};
+    }
+
+    static bool validUtf8(std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            auto lead = static_cast<unsigned char>(text[i]);
+            int following = lead < 0x80   ? 0
+                            : lead < 0xC2 ? -1
+                            : lead < 0xE0 ? 1
+                            : lead < 0xF0 ? 2
+                            : lead < 0xF5 ? 3
+                                          : -1;
+            if (following < 0 || i + following >= text.size())
+                return false;
+            for (int k = 1; k <= following; ++k)
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                    return false;
+            i += following + 1;
+        }
+        return true;
+    }
+
+  private:
+    bool fail(const char* what) {
+        error_ = what;
+        return false;
+    }
+    bool literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word)
+            return fail("expected literal");
+        at_ += word.size();
+        return true;
+    }
+    bool space() { return literal(" ") || fail("expected SP"); }
+    bool digits(std::size_t count, std::string& out) {
+        for (std::size_t i = 0; i < count; ++i, ++at_) {
+            if (at_ >= text_.size() || text_[at_] < '0' || text_[at_] > '9')
+                return fail("expected digit");
+            out += text_[at_];
+        }
+        return true;
+    }
+    bool priority(int& value) {
+        if (!literal("<"))
+            return fail("no PRI");
+        std::string number;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' && number.size() < 3)
+            number += text_[at_++];
+        if (number.empty() || (number.size() > 1 && number[0] == '0') || std::stoi(number) > 191)
+            return fail("PRIVAL out of range");
+        value = std::stoi(number);
+        return literal(">");
+    }
+    // FULL-DATE "T" PARTIAL-TIME TIME-OFFSET, with "Z" or "+hh:mm"/"-hh:mm".
+    bool timestamp(std::string& out) {
+        std::size_t start = at_;
+        std::string ignored;
+        if (!digits(4, ignored) || !literal("-") || !digits(2, ignored) || !literal("-") ||
+            !digits(2, ignored) || !literal("T") || !digits(2, ignored) || !literal(":") ||
+            !digits(2, ignored) || !literal(":") || !digits(2, ignored))
+            return fail("bad TIMESTAMP");
+        if (at_ < text_.size() && text_[at_] == '.') {
+            ++at_;
+            std::string fraction;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+                fraction += text_[at_++];
+            if (fraction.empty() || fraction.size() > 6)
+                return fail("bad TIME-SECFRAC");
+        }
+        if (at_ < text_.size() && text_[at_] == 'Z') {
+            ++at_;
+        } else if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+            ++at_;
+            if (!digits(2, ignored) || !literal(":") || !digits(2, ignored))
+                return fail("bad TIME-NUMOFFSET");
+        } else {
+            return fail("no TIME-OFFSET");
+        }
+        out = std::string(text_.substr(start, at_ - start));
+        return true;
+    }
+    // NILVALUE or 1*longest PRINTUSASCII.
+    bool name(std::string& out, std::size_t longest, std::string_view excluded = "") {
+        std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] >= 33 && text_[at_] <= 126 &&
+               excluded.find(text_[at_]) == std::string_view::npos)
+            ++at_;
+        if (at_ == start || at_ - start > longest)
+            return fail("bad header field or SD-NAME");
+        out = std::string(text_.substr(start, at_ - start));
+        return true;
+    }
+    bool structuredData(Message& message) {
+        if (text_.substr(at_, 1) == "-") {
+            ++at_;
+            return true;
+        }
+        if (!literal("[") || !name(message.sdId, 32, "= ]\""))
+            return fail("bad SD-ID");
+        while (text_.substr(at_, 1) == " ") {
+            ++at_;
+            Parameter parameter;
+            if (!name(parameter.name, 32, "= ]\"") || !literal("=\""))
+                return fail("bad PARAM-NAME");
+            while (at_ < text_.size() && text_[at_] != '"') {
+                char c = text_[at_++];
+                if (c == ']')
+                    return fail("unescaped ] in PARAM-VALUE");
+                if (c == '\\' && at_ < text_.size() &&
+                    std::string_view("\"\\]").find(text_[at_]) != std::string_view::npos)
+                    c = text_[at_++];
+                parameter.value += c;
+            }
+            if (!literal("\"") || !validUtf8(parameter.value))
+                return fail("bad PARAM-VALUE");
+            message.parameters.push_back(parameter);
+        }
+        if (!literal("]"))
+            return fail("SD-ELEMENT not closed");
+        if (text_.substr(at_, 1) == "[")
+            return fail("more than one SD-ELEMENT");
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string error_;
+};
+
+Rfc5424Reader::Message readBack(std::string_view bytes) {
+    Rfc5424Reader::Message message;
+    std::string error = Rfc5424Reader(bytes).read(message);
+    EXPECT_EQ(error, "") << bytes;
+    return message;
+}
+
+std32::SyslogRecord sampleRecord() {
+    std32::SyslogRecord record;
+    record.facility = 16;
+    record.localTime.tm_year = 103;
+    record.localTime.tm_mon = 1;
+    record.localTime.tm_mday = 1;
+    record.localTime.tm_hour = 9;
+    record.localTime.tm_min = 5;
+    record.localTime.tm_sec = 7;
+    record.utcOffsetMinutes = 180;
+    record.hostName = "SRV01";
+    record.appName = "scan";
+    record.processId = 4711;
+    record.event = 15;
+    record.sequence = 17;
+    return record;
+}
+
+TEST(SyslogMessage, ARecordIsOneMessageOfTheGrammarWithItsFieldsInUtf8) {
+    // "Иванов" in code page 1251, then values that need escaping.
+    std::string ivanov = "\xc8\xe2\xe0\xed\xee\xe2";
+    std32::SyslogRecord record = sampleRecord();
+    record.fields = {ivanov, "a\"b\\c]d", "", "line\nbreak"};
+    std::string text = "User " + ivanov + " [x]";
+    record.message = text;
+    std::string bytes = std32::syslogMessage(record);
+    EXPECT_EQ(bytes,
+              "<134>1 2003-02-01T09:05:07+03:00 SRV01 scan 4711 15 [std32@32473 seq=\"17\" "
+              "p1=\"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2\" p2=\"a\\\"b\\\\c\\]d\" "
+              "p3=\"\" p4=\"line\nbreak\"] \xEF\xBB\xBFUser "
+              "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\xd0\xbe\xd0\xb2 [x]");
+    Rfc5424Reader::Message message = readBack(bytes);
+    EXPECT_EQ(message.priority, 134);
+    EXPECT_EQ(message.msgId, "15");
+    ASSERT_EQ(message.parameters.size(), 5u);
+    EXPECT_EQ(message.parameters[2].value, "a\"b\\c]d");
+    EXPECT_TRUE(message.bom);
+}
+
+// Each case must read back by the grammar, whatever the header's sources hold.
+TEST(SyslogMessage, HeaderFieldsStayInsideTheGrammar) {
+    struct Case {
+        int facility;
+        int offset;
+        std::string hostName, appName;
+        std::string expectedHost, expectedApp, expectedOffset;
+        int expectedPriority;
+    } cases[] = {
+        {0, 0, "PC", "scan", "PC", "scan", "+00:00", 6},
+        {23, -330, "PC", "scan", "PC", "scan", "-05:30", 190},
+        {16, 60, "", "", "-", "-", "+01:00", 134},
+        {16, 0, "my host", "\xd1\xea\xe0\xed", "my_host", "____", "+00:00", 134},
+        {16, 0, std::string(300, 'h'), std::string(60, 'a'), std::string(255, 'h'),
+         std::string(48, 'a'), "+00:00", 134},
+    };
+    for (const Case& c : cases) {
+        std32::SyslogRecord record = sampleRecord();
+        record.facility = c.facility;
+        record.utcOffsetMinutes = c.offset;
+        record.hostName = c.hostName;
+        record.appName = c.appName;
+        Rfc5424Reader::Message message = readBack(std32::syslogMessage(record));
+        EXPECT_EQ(message.priority, c.expectedPriority);
+        EXPECT_EQ(message.hostName, c.expectedHost);
+        EXPECT_EQ(message.appName, c.expectedApp);
+        EXPECT_EQ(message.timestamp.substr(19), c.expectedOffset);
+    }
+}
+
+TEST(SyslogMessage, FramesCountTheOctetsOfTheMessage) {
+    std::string message = std32::syslogMessage(sampleRecord());
+    std::string frame = std32::octetCountedFrame(message);
+    std::size_t space = frame.find(' ');
+    EXPECT_EQ(std::stoul(frame.substr(0, space)), message.size());
+    EXPECT_EQ(frame.substr(space + 1), message);
+}
+
+TEST(SyslogMessage, DatagramsAreCutAt2048BytesBetweenCharacters) {
+    std32::SyslogRecord record = sampleRecord();
+    for (std::size_t length : {100u, 1990u, 1991u, 1992u, 5000u}) {
+        std::string text(length, '\xc6'); // a letter of two bytes in UTF-8
+        record.message = text;
+        std::string message = std32::syslogMessage(record);
+        std::string_view datagram = std32::datagramOf(message);
+        EXPECT_LE(datagram.size(), std32::kSyslogDatagramLimit);
+        EXPECT_GE(datagram.size(), std::min(message.size(), std32::kSyslogDatagramLimit - 1));
+        EXPECT_EQ(message.compare(0, datagram.size(), datagram), 0);
+        Rfc5424Reader::Message back = readBack(datagram);
+        EXPECT_TRUE(back.bom);
+    }
+}
+
+TEST(SyslogMessage, UtcOffsetIsTheLocalTimeLessTheMoment) {
+    std::tm local{};
+    local.tm_year = 70;
+    local.tm_mday = 1;
+    local.tm_hour = 3;
+    EXPECT_EQ(std32::utcOffsetMinutes(0, local), 180);
+    local.tm_year = 69;
+    local.tm_mon = 11;
+    local.tm_mday = 31;
+    local.tm_hour = 19;
+    EXPECT_EQ(std32::utcOffsetMinutes(0, local), -300);
+    // 2024-02-29 12:00 local at 2024-02-29 06:30 UTC.
+    local = {};
+    local.tm_year = 124;
+    local.tm_mon = 1;
+    local.tm_mday = 29;
+    local.tm_hour = 12;
+    EXPECT_EQ(std32::utcOffsetMinutes(1709188200, local), 330);
+}
+
+TEST(SyslogMessage, ParameterFieldsAreWhatTheTabsSeparate) {
+    using Fields = std::vector<std::string_view>;
+    EXPECT_EQ(std32::parameterFields(""), Fields{});
+    EXPECT_EQ(std32::parameterFields("\tping"), Fields{"ping"});
+    EXPECT_EQ(std32::parameterFields("\ta\t\tc"), (Fields{"a", "", "c"}));
+    EXPECT_EQ(std32::parameterFields("\t"), Fields{""});
+}
+
+TEST(SyslogSettings, CollectorTransportAndFacilityAreRead) {
+    struct Case {
+        const char *syslog, *transport, *facility;
+        SyslogTarget::State state;
+        const char* host;
+        int port;
+        SyslogTransport expectedTransport;
+        int expectedFacility;
+    } cases[] = {
+        {"", "tcp", "3", SyslogTarget::State::off, "", 514, SyslogTransport::udp, 16},
+        {"logs", "", "", SyslogTarget::State::on, "logs", 514, SyslogTransport::udp, 16},
+        {"127.0.0.1:1514", "TCP", "0", SyslogTarget::State::on, "127.0.0.1", 1514,
+         SyslogTransport::tcp, 0},
+        {"logs.example:65535", "udp", "23", SyslogTarget::State::on, "logs.example", 65535,
+         SyslogTransport::udp, 23},
+        {"[::1]:6514", "", "", SyslogTarget::State::on, "::1", 6514, SyslogTransport::udp, 16},
+        {"[fe80::1]", "", "", SyslogTarget::State::on, "fe80::1", 514, SyslogTransport::udp, 16},
+    };
+    for (const Case& c : cases) {
+        SyslogTarget target = std32::parseSyslogTarget(c.syslog, c.transport, c.facility);
+        EXPECT_EQ(target.state, c.state) << c.syslog;
+        EXPECT_EQ(target.host, c.host) << c.syslog;
+        EXPECT_EQ(target.port, c.port) << c.syslog;
+        EXPECT_EQ(target.transport, c.expectedTransport) << c.syslog;
+        EXPECT_EQ(target.facility, c.expectedFacility) << c.syslog;
+    }
+}
+
+TEST(SyslogSettings, AnythingElseIsABadSettingNamingItsKey) {
+    struct Case {
+        const char *syslog, *transport, *facility, *bad;
+    } cases[] = {
+        {"logs:0", "", "", "Syslog=logs:0"},
+        {"logs:65536", "", "", "Syslog=logs:65536"},
+        {"logs:", "", "", "Syslog=logs:"},
+        {"logs:51x", "", "", "Syslog=logs:51x"},
+        {"logs:-1", "", "", "Syslog=logs:-1"},
+        {":514", "", "", "Syslog=:514"},
+        {"two words", "", "", "Syslog=two words"},
+        {"a:1:2", "", "", "Syslog=a:1:2"},
+        {"[::1", "", "", "Syslog=[::1"},
+        {"[::1]x", "", "", "Syslog=[::1]x"},
+        {"logs\r\n", "", "", "Syslog=logs\r\n"},
+        {"logs", "tls", "", "SyslogTransport=tls"},
+        {"logs", "udp ", "", "SyslogTransport=udp "},
+        {"logs", "", "24", "SyslogFacility=24"},
+        {"logs", "", "-1", "SyslogFacility=-1"},
+        {"logs", "", "local0", "SyslogFacility=local0"},
+    };
+    for (const Case& c : cases) {
+        SyslogTarget target = std32::parseSyslogTarget(c.syslog, c.transport, c.facility);
+        EXPECT_EQ(target.state, SyslogTarget::State::bad) << c.bad;
+        EXPECT_EQ(target.badSetting, c.bad);
+    }
+}
+
+} // namespace
