@@ -1,5 +1,6 @@
 #include "protocol/syslog_sink.h"
 
+#include "core/guard.h"
 #include "core/path.h"
 #include "protocol/journal.h"
 #include "protocol/journal_append.h"
@@ -44,7 +45,9 @@ SyslogSink::~SyslogSink() {
 
 void SyslogSink::defineMessage(int32_t event, std::string_view text,
                                const std::string& parameterTemplate) {
-    messages_.define(event, text, parameterTemplate);
+    // Without memory for the text the type's records still go, their fields as MSG: the
+    // journal files must not lose a record for the sake of the collector.
+    guarded([&] { messages_.define(event, text, parameterTemplate); });
 }
 
 void SyslogSink::send(int32_t sequence, int32_t event, std::string_view parameters) {
