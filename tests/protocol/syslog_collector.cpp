@@ -177,6 +177,39 @@ std::uint16_t freePort(bool stream) {
     return port;
 }
 
+ClosingListener::ClosingListener() {
+    winsockStarted();
+    SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = loopback(0);
+    int length = sizeof address;
+    EXPECT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listening, SOMAXCONN), 0);
+    getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    socket_ = listening;
+    thread_ = std::thread([this, listening] {
+        while (!stopping_) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(listening, &readable);
+            timeval pause{0, static_cast<long>(kPollMs * 1000)};
+            if (select(0, &readable, nullptr, nullptr, &pause) <= 0)
+                continue;
+            SOCKET accepted = accept(listening, nullptr, nullptr);
+            if (accepted == INVALID_SOCKET)
+                continue;
+            ++connections_;
+            closesocket(accepted);
+        }
+    });
+}
+
+ClosingListener::~ClosingListener() {
+    stopping_ = true;
+    thread_.join();
+    closesocket(static_cast<SOCKET>(socket_));
+}
+
 // The folder lies in /tmp, which Wine shows as Z:\tmp: both sides name the same files.
 SyslogCollector::SyslogCollector()
     : unixFolder_("/tmp/" + uniqueName("std32-syslog")), folder_("Z:" + unixFolder_),

@@ -5,9 +5,11 @@
 // so that a test that dies leaves nothing running.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace test {
@@ -49,6 +51,26 @@ class SyslogCollector {
     std::uint16_t udpPort_ = 0;
     std::uint16_t tcpPort_ = 0;
     bool running_ = false;
+};
+
+// A TCP peer on a free port of 127.0.0.1 that takes each connection and closes it at once,
+// counting them, on a thread of its own until it is destroyed.
+class ClosingListener {
+  public:
+    ClosingListener();
+    ~ClosingListener();
+    ClosingListener(const ClosingListener&) = delete;
+    ClosingListener& operator=(const ClosingListener&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    int connections() const { return connections_; }
+
+  private:
+    std::uintptr_t socket_;
+    std::uint16_t port_ = 0;
+    std::atomic<int> connections_{0};
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 // A port of 127.0.0.1 that nothing listens on at the moment.

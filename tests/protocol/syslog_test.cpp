@@ -123,42 +123,70 @@ TEST_F(Syslog, EightProgramsOfAThousandRecordsLoseNothingOverTcp) {
 }
 
 // The host and the test take turns through files: the host writes a first run of records,
-// waits while the test stops the collector, writes a second run, waits while the test starts
-// it again, and writes a third. Before each run after a change it waits out the second
-// between two connections.
+// waits while the test stops the collector, writes a second run (or none), waits while the
+// test starts it again, and writes a third. Before each run after a change it waits out the
+// second between two connections. With no record while it was down, the program learns of
+// the lost connection only at the first record after the restart, which must not be lost.
 TEST_F(Syslog, ACollectorStartedAgainGetsTheRecordsWrittenAfterItIsBack) {
-    test::SyslogCollector collector;
-    setOptions(collectorAt(collector.tcpPort(), "tcp"));
-    std::string stopped = suite_.root() + "\\stopped";
-    std::string secondRunDone = suite_.root() + "\\second-run-done";
-    std::string restarted = suite_.root() + "\\restarted";
-    test::ProcessResult result;
-    std::thread host([&] {
-        result = run(
-            {"load",  "errorcount",  "sysprtmany", "first",      "5",         "0",     "waitfile",
-             stopped, "sleep",       "1100",       "sysprtmany", "second",    "5",     "0",
-             "touch", secondRunDone, "waitfile",   restarted,    "sleep",     "1100",  "sysprtmany",
-             "third", "5",           "0",          "errorcount", "lasterror", "unload"});
-    });
-    bool firstArrived = collector.waitFor(5).size() == 5;
-    bool stoppedInTime = collector.stop();
-    test::writeFile(stopped, "");
-    for (int waited = 0; !test::fileExists(secondRunDone) && waited < 60000; waited += 50)
-        Sleep(50);
-    bool startedInTime = collector.start();
-    test::writeFile(restarted, "");
-    host.join();
-    ASSERT_TRUE(firstArrived && stoppedInTime && startedInTime);
+    for (int whileDown : {5, 0}) {
+        SCOPED_TRACE(whileDown);
+        DeleteFileA((suite_.program() + "\\tmp\\scan.prt").c_str());
+        test::SyslogCollector collector;
+        setOptions(collectorAt(collector.tcpPort(), "tcp"));
+        std::string stopped = test::uniqueName(suite_.root() + "\\stopped");
+        std::string secondRunDone = test::uniqueName(suite_.root() + "\\second-run-done");
+        std::string restarted = test::uniqueName(suite_.root() + "\\restarted");
+        test::ProcessResult result;
+        std::thread host([&] {
+            result = run({"load",
+                          "errorcount",
+                          "sysprtmany",
+                          "first",
+                          "5",
+                          "0",
+                          "waitfile",
+                          stopped,
+                          "sleep",
+                          "1100",
+                          "sysprtmany",
+                          "second",
+                          std::to_string(whileDown),
+                          "0",
+                          "touch",
+                          secondRunDone,
+                          "waitfile",
+                          restarted,
+                          "sleep",
+                          "1100",
+                          "sysprtmany",
+                          "third",
+                          "5",
+                          "0",
+                          "errorcount",
+                          "lasterror",
+                          "unload"});
+        });
+        bool firstArrived = collector.waitFor(5).size() == 5;
+        bool stoppedInTime = collector.stop();
+        test::writeFile(stopped, "");
+        for (int waited = 0; !test::fileExists(secondRunDone) && waited < 60000; waited += 50)
+            Sleep(50);
+        bool startedInTime = collector.start();
+        test::writeFile(restarted, "");
+        host.join();
+        ASSERT_TRUE(firstArrived && stoppedInTime && startedInTime);
 
-    std::vector<ReceivedMessage> messages = collector.waitFor(11, 3000);
-    std::vector<std::string> texts;
-    for (const ReceivedMessage& message : messages)
-        texts.push_back(message.parameters.at("p1"));
-    EXPECT_EQ(texts, (std::vector<std::string>{"first-0-", "first-1-", "first-2-", "first-3-",
-                                               "first-4-", "third-0-", "third-1-", "third-2-",
-                                               "third-3-", "third-4-"}));
-    EXPECT_EQ(localRecords(), 15u);
-    EXPECT_EQ(errorsAdded(result), 1) << result.output;
+        std::vector<ReceivedMessage> messages = collector.waitFor(11, 3000);
+        std::vector<std::string> texts;
+        for (const ReceivedMessage& message : messages)
+            texts.push_back(message.parameters.at("p1"));
+        EXPECT_EQ(texts, (std::vector<std::string>{"first-0-", "first-1-", "first-2-", "first-3-",
+                                                   "first-4-", "third-0-", "third-1-", "third-2-",
+                                                   "third-3-", "third-4-"}));
+        EXPECT_EQ(localRecords(), 10u + whileDown);
+        // A failure only where a record met the collector down.
+        EXPECT_EQ(errorsAdded(result), whileDown > 0 ? 1 : 0) << result.output;
+    }
 }
 
 // With no collector the journal files get every record; the first failure of the run is one
@@ -183,6 +211,20 @@ TEST_F(Syslog, AnAbsentCollectorIsOneErrorAndTheJournalGetsEveryRecord) {
             << result.output;
         EXPECT_EQ(localRecords(), 6u);
     }
+}
+
+// A collector that drops every connection at once is connected to again only once a second:
+// three runs of records, a little more than a second apart, make three connections.
+TEST_F(Syslog, ALostConnectionIsMadeAgainAtMostOnceASecond) {
+    test::ClosingListener listener;
+    setOptions(collectorAt(listener.port(), "tcp"));
+    run({"load", "sysprtmany", "a", "5", "0", "sleep", "1100", "sysprtmany", "b", "5", "0", "sleep",
+         "1100", "sysprtmany", "c", "5", "0", "unload"});
+    // The listener may take the last connection a moment after the host has ended.
+    for (int waited = 0; listener.connections() < 3 && waited < 3000; waited += 50)
+        Sleep(50);
+    EXPECT_EQ(listener.connections(), 3);
+    EXPECT_EQ(localRecords(), 15u);
 }
 
 TEST_F(Syslog, ABadSettingIsOneErrorAndNothingIsSent) {
