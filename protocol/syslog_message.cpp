@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace std32 {
 
@@ -84,14 +85,46 @@ std::string headerField(std::string_view text, std::size_t longest) {
     return field;
 }
 
-// The value in UTF-8 with '"', '\' and ']' escaped by a backslash.
-void appendParameterValue(std::string& out, std::string_view value) {
-    for (char c : utf8FromWindowsCyrillic(value)) {
-        if (c == '"' || c == '\\' || c == ']')
-            out += '\\';
-        out += c;
-    }
+// The length of the UTF-8 character that begins with the byte.
+std::size_t characterLength(unsigned char lead) {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
+
+// A text kept within a byte limit: a piece goes in whole or not at all.
+class LimitedText {
+  public:
+    explicit LimitedText(std::size_t limit) : limit_(limit) {}
+
+    // False, nothing added, when the piece and `reserve` bytes after it would pass the limit.
+    bool append(std::string_view piece, std::size_t reserve = 0) {
+        if (piece.size() + reserve > limit_ - std::min(limit_, text_.size()))
+            return false;
+        text_ += piece;
+        return true;
+    }
+    // The UTF-8 text character by character while each fits; with `escaped`, '"', '\' and ']'
+    // are led by a backslash, as a parameter value needs. False when a character was left out.
+    bool appendCharacters(std::string_view text, bool escaped, std::size_t reserve) {
+        char unit[5];
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t length =
+                std::min(characterLength(static_cast<unsigned char>(text[at])), text.size() - at);
+            std::size_t size = 0;
+            if (escaped && (text[at] == '"' || text[at] == '\\' || text[at] == ']'))
+                unit[size++] = '\\';
+            text.copy(unit + size, length, at);
+            if (!append({unit, size + length}, reserve))
+                return false;
+            at += length;
+        }
+        return true;
+    }
+    std::string take() { return std::move(text_); }
+
+  private:
+    std::size_t limit_;
+    std::string text_;
+};
 
 std::string timestamp(const std::tm& time, int offsetMinutes) {
     char text[64];
@@ -143,26 +176,32 @@ SyslogTarget parseSyslogTarget(std::string_view syslog, std::string_view transpo
     return target;
 }
 
-std::string syslogMessage(const SyslogRecord& record) {
-    std::string message = "<" + std::to_string(record.facility * 8 + kInformational) + ">1 ";
-    message += timestamp(record.localTime, record.utcOffsetMinutes);
-    message += ' ';
-    message += headerField(record.hostName, kHostNameLength);
-    message += ' ';
-    message += headerField(record.appName, kAppNameLength);
-    message += ' ' + std::to_string(record.processId) + ' ' + std::to_string(record.event);
-    message += " [";
-    message += kSyslogSdId;
-    message += " seq=\"" + std::to_string(record.sequence) + '"';
+std::string syslogMessage(const SyslogRecord& record, std::size_t limit) {
+    std::string header = "<" + std::to_string(record.facility * 8 + kInformational) + ">1 ";
+    header += timestamp(record.localTime, record.utcOffsetMinutes);
+    header += ' ' + headerField(record.hostName, kHostNameLength);
+    header += ' ' + headerField(record.appName, kAppNameLength);
+    header += ' ' + std::to_string(record.processId) + ' ' + std::to_string(record.event);
+    header += " [" + std::string(kSyslogSdId) + " seq=\"" + std::to_string(record.sequence) + '"';
+    // What closes a cut value and the structured data, and leads MSG.
+    std::string close = "\"] " + std::string(kByteOrderMark);
+    LimitedText message(limit);
+    message.append(header);
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        message += " p" + std::to_string(i + 1) + "=\"";
-        appendParameterValue(message, record.fields[i]);
-        message += '"';
+        if (!message.append(" p" + std::to_string(i + 1) + "=\"", close.size())) {
+            message.append(close.substr(1));
+            return message.take();
+        }
+        if (!message.appendCharacters(utf8FromWindowsCyrillic(record.fields[i]), true,
+                                      close.size())) {
+            message.append(close);
+            return message.take();
+        }
+        message.append("\"");
     }
-    message += "] ";
-    message += kByteOrderMark;
-    message += utf8FromWindowsCyrillic(record.message);
-    return message;
+    message.append(close.substr(1));
+    message.appendCharacters(utf8FromWindowsCyrillic(record.message), false, 0);
+    return message.take();
 }
 
 std::string octetCountedFrame(std::string_view message) {
@@ -170,15 +209,6 @@ std::string octetCountedFrame(std::string_view message) {
     frame += ' ';
     frame += message;
     return frame;
-}
-
-std::string_view datagramOf(std::string_view message) {
-    if (message.size() <= kSyslogDatagramLimit)
-        return message;
-    std::size_t cut = kSyslogDatagramLimit;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
-        --cut;
-    return message.substr(0, cut);
 }
 
 int utcOffsetMinutes(std::time_t moment, const std::tm& local) {

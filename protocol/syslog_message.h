@@ -65,15 +65,13 @@ struct SyslogRecord {
 // severity is informational (6). HOSTNAME and APP-NAME keep their printable ASCII, other
 // bytes become "_", and are cut at the grammar's lengths. The structured data holds the
 // parameter seq and one parameter per field, p1, p2, ..., each escaped as the RFC asks.
-std::string syslogMessage(const SyslogRecord& record);
+// Within a limit (a datagram's), MSG is cut first, then the fields' values from the last one
+// back: the message stays whole by the grammar, and no cut splits a UTF-8 character or an
+// escape.
+std::string syslogMessage(const SyslogRecord& record, std::size_t limit = std::string::npos);
 
 // The message framed for TCP by RFC 6587's octet counting: its length, a space, the message.
 std::string octetCountedFrame(std::string_view message);
-
-// The message cut to fit one datagram. MSG comes last, so it is what a cut shortens; only a
-// record whose fields alone fill the datagram loses the end of its structured data. A cut
-// never splits a UTF-8 character.
-std::string_view datagramOf(std::string_view message);
 
 // The distance of the local time from UTC at that moment, in minutes.
 int utcOffsetMinutes(std::time_t moment, const std::tm& local);

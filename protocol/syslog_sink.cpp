@@ -72,7 +72,9 @@ void SyslogSink::send(int32_t sequence, int32_t event, std::string_view paramete
     std::string message;
     messages_.render(event, record.fields, message);
     record.message = message;
-    deliver(syslogMessage(record), deadline);
+    bool datagram = target_.transport == SyslogTransport::udp;
+    deliver(datagram ? syslogMessage(record, kSyslogDatagramLimit) : syslogMessage(record),
+            deadline);
 }
 
 // The settings are read again when protocol.ini may have changed; a changed collector gets a
@@ -106,8 +108,7 @@ void SyslogSink::readSettings() {
 // records written after it did.
 void SyslogSink::deliver(const std::string& message, Clock::time_point deadline) {
     if (target_.transport == SyslogTransport::udp) {
-        if (connected(deadline) &&
-            !os::sendAll(socket_, datagramOf(message), millisecondsUntil(deadline)))
+        if (connected(deadline) && !os::sendAll(socket_, message, millisecondsUntil(deadline)))
             reportFailure("Syslog collector did not take a record");
         return;
     }

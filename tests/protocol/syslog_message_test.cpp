@@ -260,18 +260,42 @@ TEST(SyslogMessage, FramesCountTheOctetsOfTheMessage) {
     EXPECT_EQ(frame.substr(space + 1), message);
 }
 
-TEST(SyslogMessage, DatagramsAreCutAt2048BytesBetweenCharacters) {
-    std32::SyslogRecord record = sampleRecord();
-    for (std::size_t length : {100u, 1990u, 1991u, 1992u, 5000u}) {
-        std::string text(length, '\xc6'); // a letter of two bytes in UTF-8
+// Long texts in MSG and in the fields, with two-byte letters and characters that take an
+// escape, around the limit: each datagram reads back whole, as much as fits is kept, and what
+// is kept is the start of what the whole message holds.
+TEST(SyslogMessage, DatagramsAreCutAt2048BytesAndStayWholeByTheGrammar) {
+    struct Case {
+        std::size_t messageLength, fieldLength, fields;
+    } cases[] = {{100, 10, 1},  {1980, 10, 1}, {1991, 10, 1}, {1992, 10, 1},  {5000, 10, 1},
+                 {10, 3000, 1}, {10, 1900, 2}, {10, 1000, 5}, {4000, 600, 3}, {0, 2040, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.messageLength) + " " + std::to_string(c.fieldLength) + "x" +
+                     std::to_string(c.fields));
+        std32::SyslogRecord record = sampleRecord();
+        std::string text(c.messageLength, '\xc6'); // a letter of two bytes in UTF-8
+        std::string field;
+        for (std::size_t i = 0; i < c.fieldLength; ++i)
+            field += i % 3 == 0 ? ']' : '\xe6';
         record.message = text;
-        std::string message = std32::syslogMessage(record);
-        std::string_view datagram = std32::datagramOf(message);
+        record.fields.assign(c.fields, field);
+        std::string whole = std32::syslogMessage(record);
+        std::string datagram = std32::syslogMessage(record, std32::kSyslogDatagramLimit);
         EXPECT_LE(datagram.size(), std32::kSyslogDatagramLimit);
-        EXPECT_GE(datagram.size(), std::min(message.size(), std32::kSyslogDatagramLimit - 1));
-        EXPECT_EQ(message.compare(0, datagram.size(), datagram), 0);
-        Rfc5424Reader::Message back = readBack(datagram);
-        EXPECT_TRUE(back.bom);
+        if (whole.size() <= std32::kSyslogDatagramLimit)
+            EXPECT_EQ(datagram, whole);
+        else
+            EXPECT_GE(datagram.size(), std32::kSyslogDatagramLimit - 8);
+        Rfc5424Reader::Message cut = readBack(datagram);
+        Rfc5424Reader::Message full = readBack(whole);
+        EXPECT_TRUE(cut.bom);
+        EXPECT_EQ(full.msg.compare(0, cut.msg.size(), cut.msg), 0);
+        ASSERT_LE(cut.parameters.size(), full.parameters.size());
+        for (std::size_t i = 0; i < cut.parameters.size(); ++i) {
+            EXPECT_EQ(cut.parameters[i].name, full.parameters[i].name);
+            EXPECT_EQ(full.parameters[i].value.compare(0, cut.parameters[i].value.size(),
+                                                       cut.parameters[i].value),
+                      0);
+        }
     }
 }
 
