@@ -371,6 +371,11 @@ STD32_API void STD32_CALL stdQsort(void* base, int32_t count, int32_t size,
  * types 1 to 200 that the table file named by key EvnTablePath defines (a line may redefine a
  * system type), and the types that callers describe, registered from 201 on. Without StdLoad
  * the print functions do nothing. */
+/* Keys Syslog (host[:port]), SyslogTransport (udp, tcp) and SyslogFacility (0 to 23) of the same
+ * section also send each record to a log collector as one RFC 5424 message (README: "The journal
+ * in a log collector"). A collector that is down costs at most 300 ms a record and never a
+ * journal line: the record to it is dropped, and the first failure of a run and a bad setting
+ * each add one error-ring entry. */
 
 /* A caller's description of an event type: 16 bytes in the 32-bit DLL; in the 64-bit one the
  * text pointer takes 8 bytes and the record 24, with nFlags at offset 8 (a 64-bit caller
