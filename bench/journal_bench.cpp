@@ -5,7 +5,9 @@
 // files by the program's folder, so the program copies itself with the DLL into a fresh suite
 // folder and runs there. Each of five runs writes the records through both contenders, taking
 // turns every few records, so that a disturbance from other work on the machine falls on both
-// alike; the fastest run of each contender counts.
+// alike; the fastest run of each contender counts. The whole runs once with no log collector
+// set, then with one set for UDP and for TCP where none listens: the cost of each record with
+// the collector down.
 #include "std32.h"
 
 #include <windows.h>
@@ -75,12 +77,13 @@ int measure() {
     std::printf("stdSysPrt, local and shared journal: %10.0f records/s\n", journalRate);
     std::printf("bare open-append-close of both files: %10.0f records/s\n", bareRate);
     std::printf("ratio journal/bare: %.2f (target: at least 0.6)\n", journalRate / bareRate);
+    std::printf("cost of one record: %.1f us\n", 1e6 * journal / kRecords);
     return 0;
 }
 
 // <root>\PROGRAM holds the program, the DLL and tmp; <root>\CONFIG\protocol.ini names the
 // shared journal, which lands in the program folder.
-int runInSuiteFolder(const char* self) {
+int runInSuiteFolder(const char* self, const char* options) {
     fs::path root = fs::temp_directory_path() /
                     ("std32-journal-bench-" + std::to_string(GetCurrentProcessId()));
     fs::path program = root / "PROGRAM";
@@ -91,6 +94,7 @@ int runInSuiteFolder(const char* self) {
     fs::copy_file(fs::path(self).parent_path() / "std32.dll", program / "std32.dll");
     std::FILE* ini = std::fopen((root / "CONFIG" / "protocol.ini").string().c_str(), "w");
     std::fputs("[Options]\nPath=shared.prt\n", ini);
+    std::fputs(options, ini);
     std::fclose(ini);
     // For 2 s after protocol.ini was written the journal reads its settings at every record,
     // since file times may be that coarse; the benchmark is about the records after that.
@@ -120,5 +124,17 @@ int main(int argc, char** argv) {
         return measure();
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return runInSuiteFolder(self);
+    // Port 9 is the discard service's, which no collector uses.
+    const char* const collectorSettings[][2] = {
+        {"no log collector set", ""},
+        {"log collector set, UDP, none listening", "Syslog=127.0.0.1:9\nSyslogTransport=udp\n"},
+        {"log collector set, TCP, none listening", "Syslog=127.0.0.1:9\nSyslogTransport=tcp\n"},
+    };
+    int result = 0;
+    for (const auto& [title, options] : collectorSettings) {
+        std::printf("%s:\n", title);
+        std::fflush(stdout);
+        result |= runInSuiteFolder(self, options);
+    }
+    return result;
 }

@@ -372,6 +372,11 @@ STD32_API void STD32_CALL stdQsort(void* base, int32_t count, int32_t size,
  * types 1 to 200 that the table file named by key EvnTablePath defines (a line may redefine a
  * system type), and the types that callers describe, registered from 201 on. Without StdLoad
  * the print functions do nothing. */
+/* Keys Syslog (host[:port]), SyslogTransport (udp, tcp) and SyslogFacility (0 to 23) of the same
+ * section also send each record to a log collector as one RFC 5424 message (README: "The journal
+ * in a log collector"). A collector that is down costs at most 300 ms a record and never a
+ * journal line: the record to it is dropped, and the first failure of a run and a bad setting
+ * each add one error-ring entry. */
 
 /* A record is always one line with exactly one field per conversion of its type's message:
  * each conversion is formatted on its own, and every line feed, carriage return and TAB that a

@@ -242,6 +242,32 @@ unsigned registerWindowMessage(const char* name);
 // A top-level window with that title, of any class; null when there is none.
 Window* findTopLevelWindow(const char* title);
 
+// ---- network sockets, for sending the journal's records to a log collector
+// An address of any family that the resolver gives, in the platform's own layout.
+struct SocketAddress {
+    unsigned char bytes[128];
+    int length = 0;
+    int family = 0;
+};
+// The first address of host (a name or a numeric address) at port, for a stream or a datagram
+// socket; false when it does not resolve, with the resolver's error as lastError.
+[[nodiscard]] bool resolveAddress(const char* host, std::uint16_t port, bool stream,
+                                  SocketAddress& address);
+struct Socket;
+// A socket connected to the address: a stream socket whose connection was made within
+// timeoutMs, or a datagram socket that sends there. Null on failure, with the socket error as
+// lastError. The socket never blocks: sendAll waits for it with a time-out of its own.
+Socket* connectSocket(const SocketAddress& address, bool stream, unsigned timeoutMs);
+// Sends all the bytes within timeoutMs; false, with the socket error (or a time-out) as
+// lastError, when they did not all go, which leaves a stream with part of them sent.
+[[nodiscard]] bool sendAll(Socket* socket, std::string_view bytes, unsigned timeoutMs);
+// True when the peer of a stream socket has closed or reset the connection, looked at
+// without waiting; the socket is not read from otherwise.
+bool peerHasClosed(Socket* socket);
+void closeSocket(Socket* socket);
+// The calling process's id.
+std::uint32_t processId();
+
 // ---- the library's own steps, which this layer calls
 // Defined by the library's top layer (library/): the start-up steps, run when the process
 // loads the library, and the clean-up steps, run when it unloads it.

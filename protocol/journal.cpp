@@ -11,6 +11,7 @@
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
 #include "protocol/record_line.h"
+#include "protocol/syslog_sink.h"
 #include "std32.h"
 
 #include <cstdarg>
@@ -44,13 +45,16 @@ std::string programJournalPath() {
 class PrtJournal : public PrtSink {
   public:
     PrtJournal(std::string tableFilePath, std::string profilePath)
-        : shared_(std::move(profilePath)), tableFilePath_(std::move(tableFilePath)) {}
+        : shared_(profilePath), syslog_(std::move(profilePath)),
+          tableFilePath_(std::move(tableFilePath)) {}
 
     void LoadEventTypes() {
         std::string bytes;
         if (!tableFilePath_.empty())
             os::readFileBytes(tableFilePath_.c_str(), bytes);
-        table_.LoadEventTypes(bytes);
+        table_.LoadEventTypes(bytes, [this](int32_t number, std::string_view message) {
+            syslog_.defineMessage(number, message, table_.row(number).strTemplate);
+        });
         nRecordSeq_ = 0;
     }
 
@@ -58,8 +62,11 @@ class PrtJournal : public PrtSink {
         if (!event)
             return false;
         int32_t number = table_.FindEventType(event);
-        if (number < 0)
+        if (number < 0) {
             number = table_.RegisterEventType(event);
+            if (number >= 1)
+                syslog_.defineMessage(number, event->pszText, table_.row(number).strTemplate);
+        }
         return number >= 1 && printRecord(number, arguments);
     }
 
@@ -106,11 +113,13 @@ class PrtJournal : public PrtSink {
         bool written = guarded(false, [&] { return WriteLine(line); });
         shared_.Prepare();
         shared_.WriteLine(line);
+        guarded([&] { syslog_.send(nRecordSeq_, index + 1, parameters); });
         ++nRecordSeq_;
         return written;
     }
 
     PrtSharedSink shared_;
+    SyslogSink syslog_;
     EventTypeTable table_;
     std::string tableFilePath_;
     int32_t nRecordSeq_ = 0;

@@ -5,12 +5,15 @@
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth"
+# The log collector that the journal's syslog tests send to.
+std32_packages="$std32_packages rsyslog"
 
 std32_missing() {
     for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
+    [ -x /usr/sbin/rsyslogd ] || return 0
     # libFuzzer, which clang links from its run-time folder.
     [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&

@@ -22,4 +22,5 @@ target_compile_definitions(std32_faults PRIVATE STD32_ALLOCATION_SEAM STD32_FILE
     STD32_BUILDING_LIBRARY)
 set_target_properties(std32_faults PROPERTIES PREFIX "")
 target_link_options(std32_faults PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_libraries(std32_faults PRIVATE ws2_32)
 add_dependencies(std32_faults std32_dialog_resource)

@@ -19,7 +19,7 @@ fail() {
 sed -n 's/^[[:space:]]*DLL Name: //p' "$work/headers" >"$work/imports"
 while read -r name; do
     case $(echo "$name" | tr 'A-Z' 'a-z') in
-    kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | msvcrt.dll) ;;
+    kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | msvcrt.dll | ws2_32.dll) ;;
     *) fail "imports $name, which is not a Windows system DLL" ;;
     esac
 done <"$work/imports"

@@ -1,4 +1,4 @@
-#include "tools/prtcat/windows_cyrillic.h"
+#include "protocol/windows_cyrillic.h"
 
 #include "std32.h"
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-namespace prtcat {
+namespace std32 {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::optional<std::string> windowsCyrillicFromUtf8(std::string_view text) {
     return converted;
 }
 
-} // namespace prtcat
+} // namespace std32

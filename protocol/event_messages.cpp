@@ -1,10 +1,10 @@
-#include "tools/prtcat/event_messages.h"
+#include "protocol/event_messages.h"
 
 #include "protocol/event_types.h"
 
 #include <algorithm>
 
-namespace prtcat {
+namespace std32 {
 
 namespace {
 
@@ -46,8 +46,8 @@ bool appendUpToConversion(std::string_view text, std::size_t& at, std::string_vi
 // The table fills a row before it tells of the definition, and a later definition of a number
 // replaces the earlier one here as in the table.
 EventMessages::EventMessages(std::string_view tableFileText) {
-    messages_.resize(std32::EventTypeTable::kFixedEvnCount + 1);
-    std32::EventTypeTable table;
+    messages_.resize(EventTypeTable::kFixedEvnCount + 1);
+    EventTypeTable table;
     table.LoadEventTypes(tableFileText, [&](int32_t event, std::string_view text) {
         define(event, text, table.row(event).strTemplate);
     });
@@ -66,6 +66,8 @@ void EventMessages::define(int32_t event, std::string_view text,
         message.literals.emplace_back();
     }
     appendUpToConversion(text, at, {}, message.literals.back());
+    if (static_cast<std::size_t>(event) >= messages_.size())
+        messages_.resize(event + 1);
     messages_[event] = std::move(message);
 }
 
@@ -103,4 +105,4 @@ void EventMessages::render(int32_t event, const std::vector<std::string_view>& f
     }
 }
 
-} // namespace prtcat
+} // namespace std32
