@@ -34,8 +34,11 @@ add_custom_command(OUTPUT ${std32_version_object}
 target_sources(std32 PRIVATE ${std32_version_object})
 
 # A Release DLL ships without its symbols: they move to std32.dll.debug beside it, which the
-# DLL names in its .gnu_debuglink section for debuggers to find.
+# DLL names in its .gnu_debuglink section for debuggers to find. The library's own code is
+# compiled with line information for it.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(std32 PRIVATE -g)
+    target_compile_options(std32_neutral PRIVATE -g)
     set(STD32_DEBUG_FILE $<TARGET_FILE:std32>.debug)
     add_custom_command(TARGET std32 POST_BUILD
         COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:std32>
