@@ -8,7 +8,8 @@ target_compile_definitions(std32 PRIVATE STD32_BUILDING_LIBRARY)
 target_include_directories(std32 INTERFACE
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
 set_target_properties(std32 PROPERTIES PREFIX "")
-# Self-contained: the C and C++ run-times are linked in, so only system DLLs are imported.
+# Self-contained: GCC's C++ run-time (libstdc++, libgcc, winpthreads) is linked in and the C
+# run-time is the system's msvcrt.dll, so only system DLLs are imported.
 target_link_options(std32 PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The linker writes libstd32.dll.a for GNU links. std32.lib, for Microsoft's linker and

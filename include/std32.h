@@ -21,9 +21,9 @@
 /* The library's version: major for incompatible changes of the interface, minor for additions,
  * patch for fixes. */
 #define STD32_VERSION_MAJOR 1
-#define STD32_VERSION_MINOR 0
+#define STD32_VERSION_MINOR 1
 #define STD32_VERSION_PATCH 0
-#define STD32_VERSION_STRING "1.0.0"
+#define STD32_VERSION_STRING "1.1.0"
 
 /* The calling convention of every function and callback, whatever a host compiles with by
  * default (/Gz, /Gv, -mrtd). */

@@ -1,7 +1,7 @@
 /* A host's unit as integrators compile it: any compiler, any standard, any struct packing
- * around the header (HOST_PACK for #pragma pack, HOST_PACK_OPTION for the compiler's option). The header keeps
- * the DLL's layout of its records, checked by its own assertions, and leaves the host's
- * packing as it found it. Compiled as C and as C++. */
+ * around the header (HOST_PACK for #pragma pack, HOST_PACK_OPTION for the compiler's option). The
+ * header keeps the DLL's layout of its records, checked by its own assertions, and leaves the
+ * host's packing as it found it. Compiled as C and as C++. */
 #if HOST_PACK == 1
 #pragma pack(push, 1)
 #elif HOST_PACK == 2
@@ -24,9 +24,8 @@ struct HostRecord {
 #else
 #define HOST_EXPECTED_SIZE 8
 #endif
-typedef char host_record_keeps_the_hosts_packing[sizeof(struct HostRecord) == HOST_EXPECTED_SIZE
-                                                     ? 1
-                                                     : -1];
+typedef char
+    host_record_keeps_the_hosts_packing[sizeof(struct HostRecord) == HOST_EXPECTED_SIZE ? 1 : -1];
 
 #if HOST_PACK
 #pragma pack(pop)

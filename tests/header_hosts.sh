@@ -27,7 +27,8 @@ for machine in i686 x86_64; do
                 compile $compiler $language -DHOST_PACK=0 -DHOST_PACK_OPTION=0
                 for pack in 1 2 4; do
                     compile $compiler $language -DHOST_PACK=$pack -DHOST_PACK_OPTION=0
-                    compile $compiler $language -fpack-struct=$pack -DHOST_PACK=0 -DHOST_PACK_OPTION=$pack
+                    compile $compiler $language -fpack-struct=$pack -DHOST_PACK=0 \
+                        -DHOST_PACK_OPTION=$pack
                 done
             }
         done
