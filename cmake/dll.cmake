@@ -8,7 +8,8 @@ target_compile_definitions(std32 PRIVATE STD32_BUILDING_LIBRARY)
 target_include_directories(std32 INTERFACE
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
 set_target_properties(std32 PROPERTIES PREFIX "")
-# Self-contained: the C and C++ run-times are linked in, so only system DLLs are imported.
+# Self-contained: GCC's C++ run-time (libstdc++, libgcc, winpthreads) is linked in and the C
+# run-time is the system's msvcrt.dll, so only system DLLs are imported.
 target_link_options(std32 PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The linker writes libstd32.dll.a for GNU links. std32.lib, for Microsoft's linker and
@@ -34,8 +35,11 @@ add_custom_command(OUTPUT ${std32_version_object}
 target_sources(std32 PRIVATE ${std32_version_object})
 
 # A Release DLL ships without its symbols: they move to std32.dll.debug beside it, which the
-# DLL names in its .gnu_debuglink section for debuggers to find.
+# DLL names in its .gnu_debuglink section for debuggers to find. The library's own code is
+# compiled with line information for it.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(std32 PRIVATE -g)
+    target_compile_options(std32_neutral PRIVATE -g)
     set(STD32_DEBUG_FILE $<TARGET_FILE:std32>.debug)
     add_custom_command(TARGET std32 POST_BUILD
         COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:std32>

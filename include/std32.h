@@ -11,12 +11,19 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The records keep the DLL's layout whatever packing the host compiles with (#pragma pack, /Zp,
+ * -fpack-struct): the header sets the platform's default packing for itself and restores the
+ * host's at its end. */
+#ifdef _WIN32
+#pragma pack(push, 8)
+#endif
+
 /* The library's version: major for incompatible changes of the interface, minor for additions,
  * patch for fixes. */
 #define STD32_VERSION_MAJOR 1
-#define STD32_VERSION_MINOR 0
+#define STD32_VERSION_MINOR 1
 #define STD32_VERSION_PATCH 0
-#define STD32_VERSION_STRING "1.0.0"
+#define STD32_VERSION_STRING "1.1.0"
 
 /* The calling convention of every function and callback, whatever a host compiles with by
  * default (/Gz, /Gv, -mrtd). */
@@ -288,8 +295,9 @@ STD32_API const char* STD32_CALL stdGetProperty(const char* name);
  * byte tables are not inverses: a character the other code lacks becomes a space or a
  * look-alike (ANSI "Ґ" becomes an ASCII code that comes back as a space). */
 
-/* A UTF-16 code unit: wchar_t where it is 16 bits wide (Windows), else a 16-bit integer. */
-#if WCHAR_MAX == 0xFFFF
+/* A UTF-16 code unit: wchar_t where it is 16 bits wide (Windows, in every language standard),
+ * else a 16-bit integer. */
+#if defined(_WIN32) || (defined(__SIZEOF_WCHAR_T__) && __SIZEOF_WCHAR_T__ == 2)
 typedef wchar_t StdUnicodeChar;
 #else
 typedef uint16_t StdUnicodeChar;
@@ -556,5 +564,9 @@ STD32_LAYOUT_CHECK(sizeof(tagStdPrtEvent) == 16, std32_tagStdPrtEvent_is_16_byte
 STD32_LAYOUT_CHECK(sizeof(StdUnicodeChar) == 2, std32_StdUnicodeChar_is_a_16_bit_code_unit);
 #endif
 #undef STD32_LAYOUT_CHECK
+
+#ifdef _WIN32
+#pragma pack(pop)
+#endif
 
 #endif /* STD32_H */

@@ -26,11 +26,17 @@ void os::onProcessAttach() {
 
 // Forgets the console window and releases the find-result list and the layout table. What
 // StdLoad sets up (the journal, the property store, the answers memory) is StdUnload's to
-// release; without a StdUnload it is left to the end of the process.
-void os::onProcessDetach() {
+// release. A library freed without StdUnload while the process goes on closes the journal's
+// files and frees the property store, so that nothing it opened outlives it; the remembered
+// answers are saved only by StdUnload. At the end of the process the system closes the files.
+void os::onProcessDetach(bool processEnding) {
     stdPrtStopConsole();
     destroyFindResults();
     layout::releaseLayoutTable();
+    if (!processEnding) {
+        releaseJournal();
+        destroyPropertyStore();
+    }
 }
 
 namespace {

@@ -270,9 +270,10 @@ std::uint32_t processId();
 
 // ---- the library's own steps, which this layer calls
 // Defined by the library's top layer (library/): the start-up steps, run when the process
-// loads the library, and the clean-up steps, run when it unloads it.
+// loads the library, and the clean-up steps, run when it unloads it: processEnding is false
+// when the library is freed while the process goes on.
 void onProcessAttach();
-void onProcessDetach();
+void onProcessDetach(bool processEnding);
 
 // ---- process control
 // Raises the processor's breakpoint exception in the caller's own code: always inlined, so that

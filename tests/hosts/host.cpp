@@ -27,6 +27,17 @@ const Verb sleepVerb("sleep", 1, [](const Args& args) {
     Sleep(static_cast<DWORD>(std::stoul(args[0])));
 });
 
+// FreeLibrary without StdUnload, and the library loaded anew, as a program that loads its
+// plug-ins on demand does.
+const Verb freeLibrary("freelibrary", 0, [](const Args&) {
+    FreeLibrary(library);
+    library = nullptr;
+});
+const Verb loadLibrary("loadlibrary", 0, [](const Args&) {
+    library = LoadLibraryA("std32.dll");
+    print("loadlibrary=", library != nullptr);
+});
+
 } // namespace
 
 Verb::Verb(const char* name, int arity, std::function<void(const Args&)> run) {
@@ -70,6 +81,7 @@ int main(int argc, char** argv) {
         i += 1 + verb->second.arity;
         verb->second.run(args);
     }
-    FreeLibrary(host::library);
+    if (host::library)
+        FreeLibrary(host::library);
     return 0;
 }

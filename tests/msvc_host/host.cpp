@@ -1,8 +1,9 @@
 // A host built the way the suite's programs are: by a compiler in MSVC mode, linked by an MSVC
-// linker against std32.lib, with no C run-time of its own. It is compiled with stdcall as the
-// default convention (as /Gz does), so every call and callback is right only because the header
-// says cdecl. It runs in its own folder, prints one line per failed check and a summary, and
-// exits with the number of failed checks.
+// linker against std32.lib, with no C run-time of its own. It is compiled with another default
+// convention than cdecl (stdcall on x86, as /Gz does; vectorcall on x64, as /Gv does), so every
+// call and callback is right, and every name links, only because the header says cdecl. It runs in
+// its own folder, prints one line per failed check and a summary, and exits with the number of
+// failed checks.
 #include "std32.h"
 
 #include <stdarg.h>
@@ -175,7 +176,7 @@ void checkJournalFile() {
 
 } // namespace
 
-extern "C" void entry() {
+extern "C" void __cdecl entry() {
     CreateDirectoryA("tmp", 0);
     DeleteFileA(kJournal);
     check(StdLoad() != 0, "StdLoad");

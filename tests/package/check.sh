@@ -1,8 +1,10 @@
 #!/bin/sh
 # The release as a user receives it: cmake --install and the CPack zip hold exactly the files of
-# the package, a Release DLL names its symbols file, and a project of the user's finds the
-# installed package with find_package (or embeds the source tree with add_subdirectory), builds a
-# MinGW host against std32::std32 and runs it under Wine.
+# the package, a Release DLL names its symbols file, which has line information, prtcat.exe runs
+# by itself, one prefix refuses the other width, and a project of the user's finds the installed
+# package with find_package (or embeds the source tree with add_subdirectory, installing only the
+# DLL), builds a MinGW host against std32::std32 and runs it under Wine. The README's recipes for
+# MinGW-w64 and CMake are run as they are written.
 # Usage: check.sh <source folder> <build folder> <build type> <version> <package name>
 #        <toolchain file> <objdump>
 set -eu
@@ -12,7 +14,8 @@ scratch=$(mktemp -d /tmp/std32-package.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
 config=$(echo "${type:-noconfig}" | tr '[:upper:]' '[:lower:]')
-expected="bin/std32.dll include/std32.h lib/libstd32.dll.a lib/std32.def lib/std32.lib
+expected="bin/std32.dll bin/prtcat.exe share/doc/std32/prtcat.md include/std32.h
+lib/libstd32.dll.a lib/std32.def lib/std32.lib
 lib/cmake/std32/std32Config.cmake lib/cmake/std32/std32ConfigVersion.cmake
 lib/cmake/std32/std32Targets.cmake lib/cmake/std32/std32Targets-$config.cmake"
 [ "$type" = Release ] && expected="$expected bin/std32.dll.debug"
@@ -40,6 +43,45 @@ if [ "$type" = Release ]; then
         echo "std32.dll.debug lacks the symbols"
         exit 1
     fi
+    # An address inside a function of the DLL resolves, through the symbols file that the DLL
+    # names, to the function and its line in the source.
+    address=$(llvm-nm "$bin/std32.dll.debug" |
+        awk '$3 == "stdGetErrno" || $3 == "_stdGetErrno" { print $1 }')
+    where=$(llvm-symbolizer --obj="$bin/std32.dll" "0x$address")
+    case $where in
+    "stdGetErrno
+$source/files/traced_io.cpp:"[1-9]*) ;;
+    *)
+        echo "std32.dll.debug gives for stdGetErrno: $where"
+        exit 1
+        ;;
+    esac
+fi
+
+echo "== prtcat.exe runs with nothing beside it"
+mkdir "$scratch/prtcat"
+cp "$scratch/install/bin/prtcat.exe" "$scratch/prtcat"
+if ! "$build/wine-run" "$scratch/prtcat/prtcat.exe" --help | grep -q -- --follow; then
+    echo "prtcat.exe --help does not run"
+    exit 1
+fi
+grep -q '^## prtcat(1)' "$scratch/install/share/doc/std32/prtcat.md"
+
+echo "== one prefix holds one width"
+cmake --install "$build" --prefix "$scratch/install" >/dev/null
+cp -r "$scratch/install" "$scratch/other"
+version_file="$scratch/other/lib/cmake/std32/std32ConfigVersion.cmake"
+# The other width's package differs from this one in its version file's pointer size.
+other_size=4
+grep -q 'CMAKE_SIZEOF_VOID_P STREQUAL "4"' "$version_file" && other_size=8
+sed "s/CMAKE_SIZEOF_VOID_P STREQUAL \"[48]\"/CMAKE_SIZEOF_VOID_P STREQUAL \"$other_size\"/" \
+    "$version_file" >"$scratch/version"
+mv "$scratch/version" "$version_file"
+if cmake --install "$build" --prefix "$scratch/other" >"$scratch/other.log" 2>&1 ||
+    ! grep -q "install each width to a prefix" "$scratch/other.log"; then
+    echo "an install over the other width's package was not refused:"
+    cat "$scratch/other.log"
+    exit 1
 fi
 
 echo "== cpack: $name.zip"
@@ -65,6 +107,57 @@ echo "== a user's project: find_package(std32 1.0 REQUIRED)"
 consumer "$scratch/found" -DCMAKE_PREFIX_PATH="$scratch/install"
 echo "== a user's project: add_subdirectory(std32)"
 consumer "$scratch/embedded" -DSTD32_SOURCE="$source"
+cmake --install "$scratch/embedded" --prefix "$scratch/embedded-install" >/dev/null
+installed=$(files_in "$scratch/embedded-install" | tr '\n' ' ')
+if [ "$installed" != "bin/consumer.exe bin/std32.dll " ]; then
+    echo "the embedding project installs: $installed"
+    exit 1
+fi
+
+# The README's code block that follows the line beginning with $1, as it is written.
+recipe() {
+    awk -v start="$1" 'index($0, start) == 1 { found = 1; next }
+        found && /^```/ { if (inside) exit; inside = 1; next }
+        inside { print }' "$source/README.md"
+}
+# Runs the program of a recipe in a folder of its own with only std32.dll beside it.
+runs_alone() {
+    mkdir "$1/alone"
+    cp "$1/$2" "$scratch/install/bin/std32.dll" "$1/alone"
+    output=$("$build/wine-run" "$1/alone/$(basename "$2")" 2>&1 | tr -d '\r') || true
+    echo "$output"
+    if [ "$output" != "program: StdLoad 1, header $version" ]; then
+        echo "the program does not run with only std32.dll beside it; it imports:"
+        "$objdump" -p "$1/$2" | grep 'DLL Name'
+        exit 1
+    fi
+}
+case $name in
+*-win64) compiler=x86_64-w64-mingw32-g++ ;;
+*) compiler=i686-w64-mingw32-g++ ;;
+esac
+
+echo "== the README's MinGW-w64 command"
+mkdir "$scratch/mingw"
+ln -s "$scratch/install" "$scratch/mingw/std32"
+cp "$here/program.cpp" "$scratch/mingw"
+command=$(recipe "With MinGW-w64" | grep "^$compiler ")
+(cd "$scratch/mingw" && sh -c "$command")
+runs_alone "$scratch/mingw" a.exe
+
+echo "== the README's CMake lines"
+mkdir "$scratch/recipe"
+cp "$here/program.cpp" "$scratch/recipe"
+{
+    echo "cmake_minimum_required(VERSION 3.21)"
+    echo "project(program LANGUAGES CXX)"
+    echo "add_executable(program program.cpp)"
+    recipe "With CMake"
+} >"$scratch/recipe/CMakeLists.txt"
+cmake -S "$scratch/recipe" -B "$scratch/recipe/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$scratch/install" >/dev/null
+cmake --build "$scratch/recipe/build" >/dev/null
+runs_alone "$scratch/recipe/build" program.exe
 echo "== a project of Microsoft's compiler: find_package(std32) gives std32.lib"
 cmake -S "$here/msvc_config" -B "$scratch/msvc_config" -DCMAKE_PREFIX_PATH="$scratch/install" \
     >/dev/null

@@ -432,6 +432,20 @@ TEST_F(Journal, TheLocalJournalOfARunningProgramCannotBeDeleted) {
     EXPECT_EQ(test::valueOf(unloaded.output, "deletefile"), "1");
 }
 
+// A program that frees the library without StdUnload, loads it again and starts it anew leaks
+// no handle of the journal: once the library is freed, the journal can be deleted.
+TEST_F(Journal, ALibraryFreedWithoutStdUnloadLetsTheJournalGo) {
+    std::vector<std::string> verbs;
+    for (const char* round : {"first", "second", "third"}) {
+        if (!verbs.empty())
+            verbs.push_back("loadlibrary");
+        verbs.insert(verbs.end(), {"load", "sysprt", "2", round, "freelibrary"});
+    }
+    verbs.insert(verbs.end(), {"deletefile", localJournal()});
+    test::ProcessResult result = run(verbs);
+    EXPECT_EQ(test::valueOf(result.output, "deletefile"), "1") << result.output;
+}
+
 TEST_F(Journal, TheReaderOpensJournalsButDeliversNoEvents) {
     test::ProcessResult result =
         run({"load", "parse", "tmp\\scan.prt", "sysprt", "2", "x", "parse", "tmp\\scan.prt",
