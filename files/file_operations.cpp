@@ -2,15 +2,33 @@
 // the platform's file services.
 #include "files/file_operations.h"
 
+#include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace std32 {
 
+namespace {
+
+// A device (NUL, COM1, C:\data\con.txt, \\.\C:) has a full path of the device namespace with
+// nothing below the device: the platform's own rule for device names decides, and nothing is
+// opened to ask.
+bool namesDevice(const char* path) {
+    char full[kPathCapacity];
+    if (!os::fullPath(path, full, sizeof full))
+        return false;
+    std::string_view text = full;
+    return text.substr(0, kDevicePrefix.size()) == kDevicePrefix &&
+           text.find('\\', kDevicePrefix.size()) == std::string_view::npos;
+}
+
+} // namespace
+
 bool isExistingFile(const char* path) {
-    return os::pathKind(path) == os::PathKind::file;
+    return os::pathKind(path) == os::PathKind::file && !namesDevice(path);
 }
 
 int compareLastWriteTimes(const char* first, const char* second) {
