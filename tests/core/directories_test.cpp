@@ -1,4 +1,6 @@
+#include "files/own_drive.h"
 #include "std32.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,26 @@ TEST(Lifecycle, LoadUnloadAndLoadAgain) {
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(test::valueOf(run.output, "StdLoad", 1), "1");
     EXPECT_EQ(test::valueOf(run.output, "StdLoad", 2), "1");
+}
+
+// A program at a drive's root has the home "R:", which names the drive's current directory; going
+// home goes to the root itself. The drive is the test's own, so the test runs alone ("Serial").
+TEST(SerialDirectories, GoingHomeFromADrivesRootGoesToTheRoot) {
+    test::ScratchFolder root;
+    ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32_host.exe").c_str(),
+                          (root / "scan.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32.dll").c_str(),
+                          (root / "std32.dll").c_str(), FALSE));
+    test::OwnDrive drive(root.path());
+    if (!drive.made())
+        GTEST_SKIP() << "no drive of its own here";
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    test::ProcessResult run =
+        test::runProcess(test::OwnDrive::path("scan.exe") + " home gohome current", windows);
+    EXPECT_EQ(test::valueOf(run.output, "home"), "R:") << run.output;
+    EXPECT_EQ(test::valueOf(run.output, "gohome"), "1") << run.output;
+    EXPECT_EQ(test::valueOf(run.output, "current"), "R:\\ length=3") << run.output;
 }
 
 } // namespace
