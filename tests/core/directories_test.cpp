@@ -85,8 +85,9 @@ TEST(Lifecycle, LoadUnloadAndLoadAgain) {
     EXPECT_EQ(test::valueOf(run.output, "StdLoad", 2), "1");
 }
 
-// A program at a drive's root has the home "R:", which names the drive's current directory; going
-// home goes to the root itself. The drive is the test's own, so the test runs alone ("Serial").
+// A program at a drive's root has the home "R:", which names the drive's current directory (here
+// R:\work); going home goes to the root itself. The drive is the test's own, so the test runs alone
+// ("Serial").
 TEST(SerialDirectories, GoingHomeFromADrivesRootGoesToTheRoot) {
     test::ScratchFolder root;
     ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32_host.exe").c_str(),
@@ -96,10 +97,10 @@ TEST(SerialDirectories, GoingHomeFromADrivesRootGoesToTheRoot) {
     test::OwnDrive drive(root.path());
     if (!drive.made())
         GTEST_SKIP() << "no drive of its own here";
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    test::ProcessResult run =
-        test::runProcess(test::OwnDrive::path("scan.exe") + " home gohome current", windows);
+    // Started in a folder of the same drive, which is then the drive's current directory.
+    ASSERT_TRUE(CreateDirectoryA((root / "work").c_str(), nullptr));
+    test::ProcessResult run = test::runProcess(
+        test::OwnDrive::path("scan.exe") + " home gohome current", test::OwnDrive::path("work"));
     EXPECT_EQ(test::valueOf(run.output, "home"), "R:") << run.output;
     EXPECT_EQ(test::valueOf(run.output, "gohome"), "1") << run.output;
     EXPECT_EQ(test::valueOf(run.output, "current"), "R:\\ length=3") << run.output;
