@@ -178,12 +178,17 @@ bool toParent(std::string& path) {
     return true;
 }
 
+// A device is never opened to learn its identity: opening one may act on it.
+bool identityOf(const std::string& path, std32::os::FileIdentity& identity) {
+    return !std32::namesDevice(path.c_str()) && std32::os::fileIdentity(path.c_str(), identity);
+}
+
 // Whether the folder's identity is that of path or of a folder above it. The target need not
 // exist: its nearest existing ancestor decides.
 bool liesIn(std::string path, const std32::os::FileIdentity& folder) {
     do {
         std32::os::FileIdentity identity;
-        if (std32::os::fileIdentity(path.c_str(), identity) && identity == folder)
+        if (identityOf(path, identity) && identity == folder)
             return true;
     } while (toParent(path));
     return false;
@@ -200,7 +205,7 @@ bool isInside(const std::string& target, const std::string& source) {
     if (folder.empty() || inner.empty() || inner.compare(0, folder.size(), folder) == 0)
         return true;
     std32::os::FileIdentity sourceIdentity;
-    return std32::os::fileIdentity(fullPathOf(source).c_str(), sourceIdentity) &&
+    return identityOf(fullPathOf(source), sourceIdentity) &&
            liesIn(fullPathOf(target), sourceIdentity);
 }
 

@@ -11,11 +11,7 @@
 
 namespace std32 {
 
-namespace {
-
-// A device (NUL, COM1, C:\data\con.txt, \\.\C:) has a full path of the device namespace with
-// nothing below the device: the platform's own rule for device names decides, and nothing is
-// opened to ask.
+// The platform's own rule for device names decides, and nothing is opened to ask.
 bool namesDevice(const char* path) {
     char full[kPathCapacity];
     if (!os::fullPath(path, full, sizeof full))
@@ -24,8 +20,6 @@ bool namesDevice(const char* path) {
     return text.substr(0, kDevicePrefix.size()) == kDevicePrefix &&
            text.find('\\', kDevicePrefix.size()) == std::string_view::npos;
 }
-
-} // namespace
 
 bool isExistingFile(const char* path) {
     return os::pathKind(path) == os::PathKind::file && !namesDevice(path);
