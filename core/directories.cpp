@@ -43,8 +43,12 @@ const char* stdGetHomeDirectory(void) {
     return home;
 }
 
+// The home of a program at a drive's root is "C:", which names the drive's current directory:
+// the root itself is meant.
 int stdGoToHomeDirectory(void) {
-    return stdSetCurrentDirectory(stdGetHomeDirectory());
+    const char* home = stdGetHomeDirectory();
+    return stdSetCurrentDirectory(std32::isDriveAlone(home) ? std32::joinPath(home, "").c_str()
+                                                            : home);
 }
 
 const char* stdGetStartingDirectory(void) {

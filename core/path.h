@@ -3,6 +3,8 @@
 // caller's fixed buffer. Besides, the one rule that puts a name below a directory.
 #pragma once
 
+#include "core/latin_letters.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -54,6 +56,21 @@ bool isPlainNamePart(std::string_view name);
 constexpr bool isPathSeparator(char c) {
     return c == '\\' || c == '/';
 }
+
+// A letter and a colon, as in "C:\data".
+constexpr bool beginsWithDriveLetter(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && isLatinLetter(path[0]);
+}
+
+// A drive letter and its colon alone ("C:"): the current directory of that drive, not its root.
+constexpr bool isDriveAlone(std::string_view path) {
+    return path.size() == 2 && beginsWithDriveLetter(path);
+}
+
+// The prefix of the platform's long paths ("\\?\C:\data", "\\?\UNC\machine\share") and that of
+// its device namespace ("\\.\COM1", "\\.\C:").
+constexpr std::string_view kLongPathPrefix = "\\\\?\\";
+constexpr std::string_view kDevicePrefix = "\\\\.\\";
 
 // What goes between a directory and a name below it: a backslash, or nothing when the
 // directory already ends with one.

@@ -2,15 +2,27 @@
 // the platform's file services.
 #include "files/file_operations.h"
 
+#include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace std32 {
 
+// The platform's own rule for device names decides, and nothing is opened to ask.
+bool namesDevice(const char* path) {
+    char full[kPathCapacity];
+    if (!os::fullPath(path, full, sizeof full))
+        return false;
+    std::string_view text = full;
+    return text.substr(0, kDevicePrefix.size()) == kDevicePrefix &&
+           text.find('\\', kDevicePrefix.size()) == std::string_view::npos;
+}
+
 bool isExistingFile(const char* path) {
-    return os::pathKind(path) == os::PathKind::file;
+    return os::pathKind(path) == os::PathKind::file && !namesDevice(path);
 }
 
 int compareLastWriteTimes(const char* first, const char* second) {

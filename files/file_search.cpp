@@ -82,13 +82,15 @@ extern "C" {
 
 // Without a list (after StdUnload) there is nowhere to keep results: the search fails. An empty
 // root would turn into the root of the current drive, and is taken as a folder with nothing in
-// it. A null result array only counts the matches.
+// it, and so is a drive letter alone ("C:"), which stands for that drive's current directory. A
+// null result array only counts the matches.
 int stdFindFile(const char** results, const char* root, const char* pattern) {
     if (!std32::findResultsExist())
         return -1;
     return std32::guarded(-1, [&] {
         std32::clearFindResults();
-        if (root == nullptr || root[0] == '\0' || !isNamePattern(pattern))
+        if (root == nullptr || root[0] == '\0' || std32::isDriveAlone(root) ||
+            !isNamePattern(pattern))
             return 0;
         Search(results, pattern).visit(root);
         return static_cast<int>(std32::findResultCount());

@@ -2,16 +2,20 @@
 // machines of the suite reach a local file: a fixed drive is expected to be shared under the
 // name of its drive letter, any other drive is reached through the user's persistent network
 // connection recorded for its letter.
+#include "core/guard.h"
 #include "core/latin_letters.h"
 #include "core/path.h"
 #include "os/os.h"
 #include "std32.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
 
+using std32::beginsWithDriveLetter;
 using std32::os::DriveType;
 
 // The caller's result buffer holds a path: at least 260 bytes.
@@ -23,13 +27,40 @@ constexpr std::size_t kRemotePathCapacity = 256;
 constexpr char kPersistentConnections[] = "Network\\Persistent\\";
 constexpr char kRemotePath[] = "RemotePath";
 
-// A letter and a colon, as in "C:\data".
-bool beginsWithDriveLetter(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' && std32::isLatinLetter(path[0]);
-}
-
 bool beginsWithTwoBackslashes(std::string_view path) {
     return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+bool beginsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+// "UNC\" in any letter case, as the platform takes it after the long-path prefix.
+bool beginsWithUncWord(std::string_view path) {
+    constexpr std::string_view kUnc = "UNC\\";
+    return path.size() >= kUnc.size() &&
+           std::equal(kUnc.begin(), kUnc.end(), path.begin(),
+                      [](char word, char c) { return word == std32::upperLatin(c); });
+}
+
+// The form in which a path is judged: "/" taken as "\", a long path ("\\?\C:\data",
+// "\\?\UNC\machine\share") as the path it stands for. Any other long path, and a device
+// ("\\.\C:"), keeps its prefix: it names no folder of a drive or a machine.
+std::string plainForm(std::string_view path) {
+    std::string plain(path);
+    std::replace(plain.begin(), plain.end(), '/', '\\');
+    std::string_view text = plain;
+    if (!beginsWith(text, std32::kLongPathPrefix))
+        return plain;
+    std::string_view rest = text.substr(std32::kLongPathPrefix.size());
+    if (beginsWithUncWord(rest))
+        return "\\\\" + std::string(rest.substr(4));
+    return beginsWithDriveLetter(rest) ? std::string(rest) : plain;
+}
+
+// A path that keeps a long-path or device prefix in its plain form.
+bool isPrefixed(std::string_view plain) {
+    return beginsWith(plain, std32::kLongPathPrefix) || beginsWith(plain, std32::kDevicePrefix);
 }
 
 int driveLocation(char letter) {
@@ -99,11 +130,12 @@ bool fromHome(const char* path, char (&absolute)[std32::kPathCapacity]) {
 // local is the caller's path in a buffer of this call, so that the caller's result buffer may
 // have held it.
 int netPathOf(char* result, const char* local) {
-    if (beginsWithTwoBackslashes(local))
+    bool prefixed = isPrefixed(local);
+    if (beginsWithTwoBackslashes(local) && !prefixed)
         return std32::copyBounded(result, kResultCapacity, local) ? 1 : 0;
     std::memset(result, 0, kClearedBytes);
-    // An empty path names no file.
-    if (local[0] == '\0')
+    // An empty path names no file; a device or a long path of another kind no folder.
+    if (local[0] == '\0' || prefixed)
         return 0;
 
     if (!beginsWithDriveLetter(local)) {
@@ -127,24 +159,31 @@ int netPathOf(char* result, const char* local) {
 extern "C" {
 
 int stdGetDirectoryInfo(const char* path) {
-    if (path == nullptr || std::strlen(path) < 2)
+    if (path == nullptr)
         return STD_LOCATION_UNKNOWN;
-    if (path[1] == ':')
-        return driveLocation(path[0]);
-    if (beginsWithTwoBackslashes(path))
-        return machineLocation(path);
-    return STD_LOCATION_UNKNOWN;
+    return std32::guarded(static_cast<int>(STD_LOCATION_UNKNOWN), [&]() -> int {
+        std::string plain = plainForm(path);
+        if (plain.size() < 2 || isPrefixed(plain))
+            return STD_LOCATION_UNKNOWN;
+        if (plain[1] == ':')
+            return driveLocation(plain[0]);
+        if (beginsWithTwoBackslashes(plain))
+            return machineLocation(plain);
+        return STD_LOCATION_UNKNOWN;
+    });
 }
 
 int stdNetPathFromLocal(char* result, void* /*reserved*/, const char* local) {
     if (result == nullptr || local == nullptr)
         return 0;
-    char path[std32::kPathCapacity];
-    if (!std32::copyBounded(path, sizeof path, local)) {
-        std::memset(result, 0, kClearedBytes);
-        return 0;
-    }
-    return netPathOf(result, path);
+    return std32::guarded(0, [&] {
+        char path[std32::kPathCapacity];
+        if (!std32::copyBounded(path, sizeof path, plainForm(local))) {
+            std::memset(result, 0, kClearedBytes);
+            return 0;
+        }
+        return netPathOf(result, path);
+    });
 }
 
 } // extern "C"

@@ -57,7 +57,8 @@ STD32_API void STD32_CALL StdUnload(void);
  * console line "STD: GetModuleFileName failed", when the executable's path cannot be had (also
  * when it is 260 characters or longer); StdLoad then returns 0. */
 STD32_API const char* STD32_CALL stdGetHomeDirectory(void);
-/* 1 when the current directory was changed to the home directory, 0 otherwise. */
+/* 1 when the current directory was changed to the home directory, 0 otherwise. A home at a
+ * drive's root ("C:", which alone would name the drive's current directory) is taken as "C:\". */
 STD32_API int STD32_CALL stdGoToHomeDirectory(void);
 /* The current directory at the moment the library was loaded. */
 STD32_API const char* STD32_CALL stdGetStartingDirectory(void);
@@ -175,7 +176,8 @@ STD32_API int STD32_CALL stdGetErrno(void);
 /* Silent: the result tells the outcome, and after a failure the platform's last error is the
  * one the failing call left. Paths are absolute or relative to the current directory. */
 
-/* 1 when the path names an existing file (not a directory), 0 otherwise. */
+/* 1 when the path names an existing file (not a directory, not a device: "NUL", "COM1" and the
+ * other reserved names in any folder, "\\.\C:"), 0 otherwise. */
 STD32_API int STD32_CALL stdCheckFile(const char* path);
 /* -1, 0 or 1 as the first file's last-write time is earlier than, equal to or later than the
  * second's; -2 when either file cannot be opened for reading with read sharing. */
@@ -190,9 +192,10 @@ STD32_API int STD32_CALL stdDeleteFile(const char* path);
 
 /* The tree operations walk a directory and everything below it, try every entry whatever fails
  * and return 1 only when all of it succeeded. An empty or null path is refused with 0 (it
- * would stand for the current directory). A file in use makes its tree's operation return 0,
- * and so does a read-only file for the delete; the move and the copy carry read-only files, their
- * attribute included. The rest of the tree is processed in any case.
+ * would stand for the current directory), and so is a drive letter alone ("X:"), which stands for
+ * drive X's current directory; "X:name" is taken from that directory. A file in use makes its
+ * tree's operation return 0, and so does a read-only file for the delete; the move and the copy
+ * carry read-only files, their attribute included. The rest of the tree is processed in any case.
  * Links inside the tree (entries that are reparse points: symbolic links, junctions) are never
  * walked into, deleted or moved, since the file services of some systems act on what a link
  * points to: the delete and the move leave a link where it is, with the folders above it, and
@@ -205,19 +208,27 @@ STD32_API int STD32_CALL stdCheckDirectory(const char* path, int create);
 /* Deletes the whole tree. What could not be deleted stays, with the folders above it. */
 STD32_API int STD32_CALL stdDeleteDirectory(const char* path);
 /* Moves the tree into a new directory target: 0 at once, with nothing touched, when target
- * already exists as a directory, is the source or lies inside it (compared as full paths,
- * without letter case), cannot be created, or the source cannot be read. Removing the emptied
- * source is tried 20 times 100 ms apart (about 2 s when it cannot be removed). Nothing is rolled
- * back: what could not be moved stays in the source. */
+ * already exists as a directory, is the source or lies inside it, cannot be created, or the
+ * source cannot be read. Inside: the target, or the nearest of the folders above it that exists,
+ * is the source or a folder below it, by the folders' identity (volume serial number and file
+ * index), so that every name of the source counts (letter case, its short name, another drive
+ * letter that reaches it, a "\\?\" or "\\.\" prefix); where the source's identity cannot be
+ * read, by full paths without letter case. An emptied source folder that cannot be removed
+ * (another program holds it) is tried 20 times 100 ms apart, once per call (about 2 s in all);
+ * any later one is tried once, and a folder that still holds what could not be moved is not
+ * tried. Nothing is rolled back: what could not be moved stays in the source. */
 STD32_API int STD32_CALL stdMoveDirectory(const char* source, const char* target);
 /* Copies the tree into target, which may exist (its files are then overwritten where names
- * coincide, its other content kept); 0 at once when target is the source or lies inside it
- * (compared as full paths, without letter case). Each failed file copy records the platform's error
- * code in the error ring (texts empty, numbers 0). On failure a target that this call created is
- * deleted again; a target that existed is left as it is. A source that cannot be read fails. */
+ * coincide, its other content kept); 0 at once when target is the source or lies inside it (as
+ * for the move). Each failed file copy records the platform's error code in the error ring
+ * (texts empty, numbers 0). On failure a target that this call created is deleted again,
+ * read-only copies included; a target that existed is left as it is. A source that cannot be
+ * read fails. */
 STD32_API int STD32_CALL stdCopyDirectory(const char* source, const char* target);
 
-/* Where a path lies, by its drive type or its machine name. */
+/* Where a path lies, by its drive type or its machine name. Both functions below take "/" as "\",
+ * "\\?\X:\rest" as "X:\rest" and "\\?\UNC\machine\rest" as "\\machine\rest"; a device path
+ * ("\\.\C:", "\\.\COM1") and any other "\\?\" path name no folder: unknown, and no network path. */
 enum { STD_LOCATION_UNKNOWN = 0, STD_LOCATION_THIS_MACHINE = 1, STD_LOCATION_OTHER_MACHINE = 2 };
 /* "X:..." by the drive's type: a network drive lies on another machine, a drive of unknown type
  * or without a root directory is unknown. "\\machine\..." lies on this machine when machine
@@ -230,8 +241,8 @@ STD32_API int STD32_CALL stdGetDirectoryInfo(const char* path);
  * "RemotePath" (environment variables expanded in an expandable value), takes the place of "X:".
  * A relative path is first taken from the home directory, a rooted one ("\rest") from the home
  * directory's drive. Returns 0, with the first 128 bytes of result cleared, for an empty path, a
- * drive-relative one ("X:rest", "X:"), when no connection or an empty one is recorded, or when
- * the path does not fit in 260 bytes. reserved is accepted and otherwise unused. */
+ * device path, a drive-relative one ("X:rest", "X:"), when no connection or an empty one is
+ * recorded, or when the path does not fit in 260 bytes. reserved is accepted and otherwise unused. */
 STD32_API int STD32_CALL stdNetPathFromLocal(char* result, void* reserved, const char* local);
 
 /* ---- File search ------------------------------------------------------------------------- */
@@ -240,7 +251,8 @@ STD32_API int STD32_CALL stdNetPathFromLocal(char* result, void* reserved, const
  * one; a pattern holding "\", "/" or ":" matches nothing) in root and in every directory below
  * it (folder links are not walked into), and writes into results one pointer per match
  * to its full path, "<directory>\<name>" (a backslash ending root is not doubled). Returns the
- * number of matches, 0 when root is missing or unreadable (or empty, or pattern is), -1 when
+ * number of matches, 0 when root is missing or unreadable (or empty, or a drive letter alone
+ * "X:", which names that drive's current directory, or pattern is empty), -1 when
  * the search failed (no memory, or called after StdUnload without StdLoad); results then holds
  * what was found until then. results must have room for every match; a null results only
  * counts. The paths belong to the library: valid until the next stdFindFile or StdUnload.

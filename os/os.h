@@ -87,6 +87,19 @@ void closeSystemFile(SystemFile* file);
 bool moveFileKeepingTarget(const char* source, const char* target);
 bool copyFileReplacingTarget(const char* source, const char* target);
 bool deleteFile(const char* path);
+// Clears the read-only attribute of a file, so that it can be deleted.
+bool clearReadOnly(const char* path);
+// What tells one file or folder from every other, whatever path names it (a short name, another
+// drive letter, a prefixed form): its volume's serial number and its index on that volume.
+struct FileIdentity {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && index == other.index;
+    }
+};
+// The identity of an existing file or folder; false when it cannot be opened or read.
+bool fileIdentity(const char* path, FileIdentity& identity);
 // The calling thread's last-error value of the platform.
 std::uint32_t lastError();
 void setLastError(std::uint32_t error);

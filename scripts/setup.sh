@@ -4,16 +4,21 @@
 
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth"
-# The log collector that the journal's syslog tests send to.
-std32_packages="$std32_packages rsyslog"
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog"
+
+# The Russian test runs need the locale ru_RU.UTF-8: Wine maps Cyrillic file names through it.
+# It is enabled in /etc/locale.gen, so that a later locale-gen keeps it, and generated.
+std32_locale_setup='{ grep -qx "ru_RU.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null ||
+    echo "ru_RU.UTF-8 UTF-8" >>/etc/locale.gen; } && locale-gen'
 
 std32_missing() {
     for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
+    # The log collector that the journal's syslog tests send to.
     [ -x /usr/sbin/rsyslogd ] || return 0
+    locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || return 0
     # libFuzzer, which clang links from its run-time folder.
     [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
@@ -25,6 +30,7 @@ std32_missing() {
 std32_setup() {
     std32_missing || return 0
     install="dpkg --add-architecture i386 && apt-get update && apt-get install -y $std32_packages"
+    install="$install && $std32_locale_setup"
     if [ "$(id -u)" -ne 0 ]; then
         echo "Some tools are missing. Install them with:" >&2
         echo "  sudo sh -c '$install'" >&2
@@ -34,6 +40,7 @@ std32_setup() {
     dpkg --add-architecture i386
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q $std32_packages
+    sh -c "$std32_locale_setup"
 }
 
 std32_jobs() { nproc 2>/dev/null || echo 2; }

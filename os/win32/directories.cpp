@@ -1,4 +1,5 @@
 #include "os/os.h"
+#include "os/win32/file_seam.h"
 
 #include <windows.h>
 
@@ -26,6 +27,7 @@ bool removeDirectory(const char* path) {
 }
 
 void sleepMilliseconds(unsigned milliseconds) {
+    seam::countWait();
     Sleep(milliseconds);
 }
 

@@ -18,6 +18,7 @@ struct Fault {
 };
 
 Fault fault;
+long waits = 0;
 
 // Counts a step of that kind while armed; true for the one that fails.
 bool stepFails(FileStep step) {
@@ -58,6 +59,14 @@ bool wholeWriteFails() {
         return false;
     SetLastError(ERROR_DISK_FULL);
     return true;
+}
+
+void countWait() {
+    ++waits;
+}
+
+long waitCount() {
+    return waits;
 }
 
 } // namespace std32::os::seam

@@ -29,6 +29,10 @@ std::size_t writable(std::size_t size);
 // Asked by the platform's calls that write a whole file in one go (a copy, a profile value),
 // which write all or nothing: true makes the call fail, with "disk full", writing nothing.
 bool wholeWriteFails();
+// Told of each wait of sleepMilliseconds; waitCount is their number so far, so that a test sees
+// how often an operation waited without timing it.
+void countWait();
+long waitCount();
 #else
 constexpr bool openFails() {
     return false;
@@ -39,6 +43,7 @@ constexpr std::size_t writable(std::size_t size) {
 constexpr bool wholeWriteFails() {
     return false;
 }
+constexpr void countWait() {}
 #endif
 
 } // namespace std32::os::seam

@@ -100,6 +100,28 @@ bool deleteFile(const char* path) {
     return DeleteFileA(path) != FALSE;
 }
 
+bool clearReadOnly(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           SetFileAttributesA(path, attributes & ~DWORD{FILE_ATTRIBUTE_READONLY}) != FALSE;
+}
+
+// Opened without any access right and sharing everything, so that no one is disturbed; a folder
+// opens only with backup semantics.
+bool fileIdentity(const char* path, FileIdentity& identity) {
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    bool read = GetFileInformationByHandle(file, &information) != FALSE;
+    CloseHandle(file);
+    if (read)
+        identity = {information.dwVolumeSerialNumber,
+                    joined(information.nFileIndexHigh, information.nFileIndexLow)};
+    return read;
+}
+
 std::uint32_t lastError() {
     return GetLastError();
 }

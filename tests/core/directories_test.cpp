@@ -1,4 +1,6 @@
+#include "files/own_drive.h"
 #include "std32.h"
+#include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,27 @@ TEST(Lifecycle, LoadUnloadAndLoadAgain) {
     EXPECT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_EQ(test::valueOf(run.output, "StdLoad", 1), "1");
     EXPECT_EQ(test::valueOf(run.output, "StdLoad", 2), "1");
+}
+
+// A program at a drive's root has the home "R:", which names the drive's current directory (here
+// R:\work); going home goes to the root itself. The drive is the test's own, so the test runs alone
+// ("Serial").
+TEST(SerialDirectories, GoingHomeFromADrivesRootGoesToTheRoot) {
+    test::ScratchFolder root;
+    ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32_host.exe").c_str(),
+                          (root / "scan.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((test::binaryFolder() + "\\std32.dll").c_str(),
+                          (root / "std32.dll").c_str(), FALSE));
+    test::OwnDrive drive(root.path());
+    if (!drive.made())
+        GTEST_SKIP() << "no drive of its own here";
+    // Started in a folder of the same drive, which is then the drive's current directory.
+    ASSERT_TRUE(CreateDirectoryA((root / "work").c_str(), nullptr));
+    test::ProcessResult run = test::runProcess(
+        test::OwnDrive::path("scan.exe") + " home gohome current", test::OwnDrive::path("work"));
+    EXPECT_EQ(test::valueOf(run.output, "home"), "R:") << run.output;
+    EXPECT_EQ(test::valueOf(run.output, "gohome"), "1") << run.output;
+    EXPECT_EQ(test::valueOf(run.output, "current"), "R:\\ length=3") << run.output;
 }
 
 } // namespace

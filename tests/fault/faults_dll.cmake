@@ -12,7 +12,8 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STD32_DEF})
 set(faults_def ${PROJECT_BINARY_DIR}/std32_faults.def)
 file(WRITE ${faults_def}
     "${faults_exports}    ; the allocation counter and the file seam of the fault tests\n"
-    "    stdFaultArm\n    stdFaultDisarm\n    stdFileFaultArm\n    stdFileFaultDisarm\n")
+    "    stdFaultArm\n    stdFaultDisarm\n    stdFileFaultArm\n    stdFileFaultDisarm\n"
+    "    stdFaultWaitCount\n")
 
 add_library(std32_faults SHARED ${faults_sources} ${faults_neutral_sources}
     ${PROJECT_SOURCE_DIR}/os/win32/file_seam.cpp ${PROJECT_SOURCE_DIR}/tests/fault/file_faults.cpp

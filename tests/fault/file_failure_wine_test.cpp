@@ -5,6 +5,8 @@
 #include "fault/faults_suite.h"
 #include "files/tree_contents.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,58 @@ TEST_F(TreeCopyFileFailure, IntoAMissingTargetCopiesAllOrLeavesNoTarget) {
 
 TEST_F(TreeCopyFileFailure, IntoAnExistingTargetCopiesAllOrKeepsTheTarget) {
     expectEveryFailureHandled({"walk_copy", source_, target_, "existing"});
+}
+
+// Holds a file or folder open without delete sharing, as a program that has it in use: a file
+// cannot be moved, a folder not removed.
+class HeldOpen {
+  public:
+    explicit HeldOpen(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+    }
+    ~HeldOpen() { CloseHandle(handle_); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+  private:
+    HANDLE handle_;
+};
+
+// A failing move waits once at most, for the first emptied folder that stays, and never for a
+// folder that still holds what could not be moved: a file in use deep down costs no wait, two
+// emptied folders held by someone one wait between them (at most 19 pauses between 20 tries).
+TEST_F(FileFailureInTheDll, AFailingTreeMoveWaitsOnceAtMost) {
+    const std::string deep = "1\\2\\3\\4\\5\\6\\7\\8";
+    struct Case {
+        const char* what;
+        std::vector<std::string> held;
+        long mostWaits;
+    } cases[] = {
+        {"a file in use eight levels down", {deep + "\\in use.txt"}, 0},
+        {"two emptied folders held", {"x", "y"}, 19},
+    };
+    for (const Case& c : cases) {
+        std::string source = suite_.root() + "\\moved";
+        std::string target = suite_.root() + "\\moved to";
+        test::makeTree(source, {{deep + "\\in use.txt", "held"},
+                                {"x\\a.txt", "a"},
+                                {"y\\b.txt", "b"},
+                                {"top.txt", "top"}});
+        test::ProcessResult run;
+        {
+            std::vector<std::unique_ptr<HeldOpen>> held;
+            for (const std::string& path : c.held)
+                held.push_back(std::make_unique<HeldOpen>(source + "\\" + path));
+            run = suite_.run({"move_counting_waits", source, target});
+        }
+        EXPECT_EQ(test::valueOf(run.output, "moved").substr(0, 1), "0") << c.what;
+        std::string waits = run.output.substr(run.output.find("waits=") + 6);
+        EXPECT_LE(std::stol(waits), c.mostWaits) << c.what << "\n" << run.output;
+        std::filesystem::remove_all(source);
+        std::filesystem::remove_all(target);
+    }
 }
 
 // The dump switches are shared by every process of the prefix: the test runs alone ("Serial").

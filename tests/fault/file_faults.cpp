@@ -19,4 +19,8 @@ long stdFileFaultDisarm(int* failed) {
     return steps;
 }
 
+long stdFaultWaitCount(void) {
+    return seam::waitCount();
+}
+
 } // extern "C"

@@ -13,5 +13,7 @@ void stdFileFaultArm(int step, long failing, unsigned long kept);
 // Stops counting: the number of steps counted since stdFileFaultArm, and in *failed whether the
 // chosen one was reached and failed.
 long stdFileFaultDisarm(int* failed);
+// The number of the library's waits (its sleeps) since it was loaded.
+long stdFaultWaitCount(void);
 
 } // extern "C"

@@ -297,4 +297,11 @@ const host::Verb walkCopy("walk_copy", 3, [](const Args& args) {
         });
 });
 
+// Moves a tree and prints the result and how often the library waited meanwhile.
+const host::Verb moveCountingWaits("move_counting_waits", 2, [](const Args& args) {
+    long before = HOST_EXPORT(stdFaultWaitCount)();
+    int moved = HOST_EXPORT(stdMoveDirectory)(args[0].c_str(), args[1].c_str());
+    print("moved=", moved, " waits=", HOST_EXPORT(stdFaultWaitCount)() - before);
+});
+
 } // namespace

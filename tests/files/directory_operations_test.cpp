@@ -1,3 +1,4 @@
+#include "files/own_drive.h"
 #include "files/tree_contents.h"
 #include "std32.h"
 #include "support/scratch_folder.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,16 +168,12 @@ TEST_F(DirectoryOperations, MoveAndCopyOntoTheSamePathFail) {
     EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
 }
 
-// The only test that waits for the source's removal to give up: about 2 seconds (2 more for
-// each folder level between the source and the file).
 TEST_F(DirectoryOperations, MoveLeavesAFileInUseInTheSource) {
     test::makeTree(source_, kThreeLevels);
-    auto started = std::chrono::steady_clock::now();
     {
         FileInUse inUse(source_ + "\\top.txt");
         EXPECT_EQ(stdMoveDirectory(source_.c_str(), target_.c_str()), 0);
     }
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
     EXPECT_EQ(treeOf(source_), (TreeContents{{"top.txt", "top"}}));
     TreeContents moved = withFolders(kThreeLevels);
     moved.erase("top.txt");
@@ -327,6 +325,130 @@ TEST_F(DirectoryLinks, CopyLeavesAFolderLinkOut) {
 TEST_F(DirectoryOperations, CopyOfAMissingSourceFailsAndLeavesNoTarget) {
     EXPECT_EQ(stdCopyDirectory((folder_ / "missing").c_str(), target_.c_str()), 0);
     EXPECT_FALSE(test::directoryExists(target_));
+}
+
+// What the copy made goes again when it fails, the copy of a read-only file included.
+TEST_F(DirectoryOperations, AFailedCopyRemovesTheTargetItMadeReadOnlyCopiesIncluded) {
+    test::makeTree(source_, kThreeLevels);
+    makeReadOnly(source_ + "\\first\\one.txt");
+    {
+        FileInUse inUse(source_ + "\\first\\second\\two.txt");
+        EXPECT_EQ(stdCopyDirectory(source_.c_str(), target_.c_str()), 0);
+    }
+    EXPECT_FALSE(test::directoryExists(target_));
+    EXPECT_TRUE(test::isReadOnly(source_ + "\\first\\one.txt"));
+    EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
+}
+
+// The Unix form of a Windows path, through Wine's drive Z:, the Unix root.
+std::string throughDriveZ(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = unixName ? unixName(std::filesystem::path(path).wstring().c_str()) : nullptr;
+    if (!unixPath)
+        return {};
+    std::string onZ = "Z:" + std::string(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    for (char& c : onZ)
+        if (c == '/')
+            c = '\\';
+    return onZ;
+}
+
+std::string shortName(const std::string& path) {
+    char name[MAX_PATH] = {};
+    DWORD length = GetShortPathNameA(path.c_str(), name, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? name : "";
+}
+
+// A folder is reached by other names than its full path: its short name, the long-path and the
+// device prefixes, and (for a folder of drive C:) Wine's drive Z:. Through any of them the
+// target is inside the source; a folder beside the source stays a valid target.
+class OtherNamesOfTheSource : public DirectoryOperations {
+  protected:
+    void SetUp() override {
+        DirectoryOperations::SetUp();
+        char temporary[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temporary);
+        root_ = temporary + test::uniqueName("names");
+        source_ = root_ + "\\long source folder";
+        test::makeTree(source_, kThreeLevels);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+        DirectoryOperations::TearDown();
+    }
+    std::string root_;
+};
+
+TEST_F(OtherNamesOfTheSource, AreRefusedAsTargetsAtOnce) {
+    std::string brief = shortName(source_);
+    std::string onZ = throughDriveZ(source_);
+    ASSERT_NE(brief, "");
+    ASSERT_NE(brief, source_) << "the folder has no short name of its own";
+    ASSERT_NE(onZ, "");
+    for (const std::string& inside :
+         {brief + "\\new", brief + "\\first\\second\\new", "\\\\?\\" + source_ + "\\new",
+          "\\\\.\\" + source_ + "\\new", "\\\\?\\" + brief, onZ + "\\new", onZ + "\\first",
+          "\\\\?\\" + onZ + "\\empty\\new"}) {
+        EXPECT_EQ(stdMoveDirectory(source_.c_str(), inside.c_str()), 0) << inside;
+        EXPECT_EQ(stdCopyDirectory(source_.c_str(), inside.c_str()), 0) << inside;
+        EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels)) << inside;
+    }
+    struct Beside {
+        std::string spelling;
+        std::string folder;
+    } besides[] = {{"\\\\?\\" + root_ + "\\copy", root_ + "\\copy"},
+                   {throughDriveZ(root_) + "\\z", root_ + "\\z"}};
+    for (const Beside& beside : besides) {
+        EXPECT_EQ(stdCopyDirectory(brief.c_str(), beside.spelling.c_str()), 1) << beside.spelling;
+        EXPECT_EQ(treeOf(beside.folder), withFolders(kThreeLevels)) << beside.spelling;
+    }
+}
+
+// A drive letter alone names that drive's current directory, here R:\cwd: like the empty path it
+// is refused, where the root R:\ was once taken instead.
+class SerialDriveOfItsOwn : public DirectoryOperations {
+  protected:
+    void SetUp() override {
+        DirectoryOperations::SetUp();
+        test::makeTree(folder_.path(), kRoot);
+        if (!drive_.made())
+            GTEST_SKIP() << "no drive of its own here";
+        char previous[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, previous);
+        ASSERT_TRUE(SetCurrentDirectoryA(test::OwnDrive::path("cwd").c_str()));
+        SetCurrentDirectoryA(previous);
+    }
+
+    const TreeContents kRoot = {{"keep.txt", "keep"}, {"cwd\\inside.txt", "inside"}};
+    test::OwnDrive drive_{folder_.path()};
+};
+
+TEST_F(SerialDriveOfItsOwn, ADriveLetterAloneIsRefusedLikeTheEmptyPath) {
+    TreeContents before = treeOf(folder_.path());
+    for (const char* drive : {"R:", "r:"}) {
+        EXPECT_EQ(stdDeleteDirectory(drive), 0);
+        EXPECT_EQ(stdCopyDirectory(drive, target_.c_str()), 0);
+        EXPECT_EQ(stdMoveDirectory(drive, target_.c_str()), 0);
+        EXPECT_EQ(stdCopyDirectory((folder_ / "cwd").c_str(), drive), 0);
+        EXPECT_EQ(stdMoveDirectory((folder_ / "cwd").c_str(), drive), 0);
+        EXPECT_EQ(stdFindFile(nullptr, drive, "*.txt"), 0);
+        EXPECT_EQ(treeOf(folder_.path()), before) << drive;
+    }
+}
+
+TEST_F(SerialDriveOfItsOwn, AnotherDriveLetterOfTheSourceIsInsideIt) {
+    std::string source = folder_ / "cwd";
+    TreeContents before = treeOf(folder_.path());
+    for (const std::string& inside :
+         {test::OwnDrive::path("cwd\\new"), test::OwnDrive::path("cwd")}) {
+        EXPECT_EQ(stdMoveDirectory(source.c_str(), inside.c_str()), 0) << inside;
+        EXPECT_EQ(stdCopyDirectory(source.c_str(), inside.c_str()), 0) << inside;
+    }
+    EXPECT_EQ(treeOf(folder_.path()), before);
 }
 
 } // namespace

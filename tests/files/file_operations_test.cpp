@@ -68,6 +68,17 @@ TEST_F(FileOperations, CheckFileFindsFilesButNotDirectories) {
         EXPECT_EQ(stdCheckFile(c.path.c_str()), c.result) << c.path;
 }
 
+// A device answers for its reserved name in any folder, with any extension, and through the
+// device namespace; none of them is a file. A file reached through the device namespace is.
+TEST_F(FileOperations, CheckFileTakesNoDeviceForAFile) {
+    for (const std::string& device :
+         {std::string("NUL"), std::string("nul"), std::string("CON"), folder_ / "COM1",
+          folder_ / "nul.txt", std::string("\\\\.\\NUL"), std::string("\\\\.\\C:")})
+        EXPECT_EQ(stdCheckFile(device.c_str()), 0) << device;
+    std::string throughDevices = "\\\\.\\" + older_;
+    EXPECT_EQ(stdCheckFile(throughDevices.c_str()), 1) << throughDevices;
+}
+
 TEST_F(FileOperations, CmpFileTimeOrdersByLastWriteTime) {
     std::string sameTime = folder_ / "same.txt";
     test::writeFile(sameTime, "same");

@@ -124,6 +124,53 @@ TEST(NetPath, APathTooLongForTheBufferIsNotProduced) {
     EXPECT_STREQ(path.buffer, "");
 }
 
+// A long path and a path written with slashes are taken as their plain forms; a device and a
+// long path of any other kind name no folder: nothing is produced.
+TEST(NetPath, LongAndSlashedPathsAreTakenAsTheirPlainForms) {
+    std::string share = "\\\\" + test::computerName() + "\\C";
+    struct Case {
+        const char* local;
+        int result;
+        std::string net;
+    } cases[] = {
+        {"\\\\?\\C:\\data\\x", 1, share + "\\data\\x"},
+        {"\\\\?\\UNC\\srv\\share\\x", 1, "\\\\srv\\share\\x"},
+        {"\\\\?\\unc\\srv\\share\\x", 1, "\\\\srv\\share\\x"},
+        {"//srv/share/x", 1, "\\\\srv\\share\\x"},
+        {"C:/data/x", 1, share + "\\data\\x"},
+        {"\\\\.\\C:", 0, ""},
+        {"\\\\.\\C:\\data\\x", 0, ""},
+        {"\\\\.\\COM1", 0, ""},
+        {"\\\\?\\Volume{0}\\x", 0, ""},
+        {"\\\\?\\C:data", 0, ""},
+    };
+    for (const Case& c : cases) {
+        NetPath path(c.local);
+        EXPECT_EQ(path.result, c.result) << c.local;
+        EXPECT_EQ(path.buffer, c.net) << c.local;
+    }
+}
+
+TEST(DirectoryInfo, TakesLongAndSlashedPathsAsTheirPlainFormsAndDevicesAsUnknown) {
+    std::string computer = test::computerName();
+    struct Case {
+        std::string path;
+        int location;
+    } cases[] = {
+        {"\\\\?\\C:\\data", STD_LOCATION_THIS_MACHINE},
+        {"\\\\?\\" + drive(kNetworkDrive, "\\batch"), STD_LOCATION_OTHER_MACHINE},
+        {"\\\\?\\UNC\\" + computer + "\\share", STD_LOCATION_THIS_MACHINE},
+        {"\\\\?\\UNC\\archive-server\\share", STD_LOCATION_OTHER_MACHINE},
+        {"//" + computer + "/share", STD_LOCATION_THIS_MACHINE},
+        {"//archive-server/share", STD_LOCATION_OTHER_MACHINE},
+        {"\\\\.\\C:", STD_LOCATION_UNKNOWN},
+        {"\\\\.\\C:\\data", STD_LOCATION_UNKNOWN},
+        {"\\\\?\\Volume{0}\\data", STD_LOCATION_UNKNOWN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stdGetDirectoryInfo(c.path.c_str()), c.location) << c.path;
+}
+
 // The user's record of persistent connections is shared by the whole prefix.
 class SerialNetPath : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 // The journal as a program of the suite sees it: host processes in a fresh suite folder write
 // records, the tests read the journal files they leave.
 #include "std32.h"
+#include "support/ansi_names.h"
 #include "support/msvcrt_format.h"
 #include "support/suite_folder.h"
 
@@ -127,6 +128,29 @@ TEST_F(Journal, SharedJournalIsWhereThePathSettingSays) {
     EXPECT_EQ(linesOf(localJournal()),
               (std::vector<std::string>{"#00000\tEvn=002\t\tempty", "#00000\tEvn=002\t\tbare",
                                         "#00000\tEvn=002\t\tfull"}));
+}
+
+// Under a Russian system a program with a Cyrillic name keeps its journal under that name, and
+// the shared journal may lie in a Cyrillic folder: the names reach the disk as Unicode.
+TEST_F(Journal, RussianNamesOfTheProgramAndTheSharedJournal) {
+    if (GetACP() != 1251)
+        GTEST_SKIP() << "needs the Russian ANSI code page 1251, the system has " << GetACP();
+    std::string program = suite_.program() + "\\скан.exe";
+    ASSERT_TRUE(CopyFileA(suite_.hostPath().c_str(), program.c_str(), FALSE))
+        << "is the locale ru_RU.UTF-8 missing?";
+    ASSERT_TRUE(test::makeAnsiFolder(suite_.root() + "\\Журналы"));
+    std::string shared = suite_.root() + "\\Журналы\\общий журнал.prt";
+    setOptions("Path=" + shared + "\r\n");
+
+    test::ProcessResult result =
+        test::runProcess("\"" + program + "\" load sysprt 2 запись unload", suite_.root());
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    std::string local = suite_.program() + "\\tmp\\скан.prt";
+    EXPECT_EQ(test::kindOnDisk(test::wideOf(local)), 'f');
+    EXPECT_EQ(test::kindOnDisk(test::wideOf(suite_.root()) + L"\\Журналы\\общий журнал.prt"), 'f');
+    const std::vector<std::string> record = {"#00000\tEvn=002\t\tзапись"};
+    EXPECT_EQ(linesOf(local), record);
+    EXPECT_EQ(linesOf(shared), record);
 }
 
 TEST_F(Journal, AChangedPathSettingRedirectsTheNextRecord) {
