@@ -5,10 +5,15 @@
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth"
+# The naming and layout checks of the tests.
+std32_packages="$std32_packages clang-tidy clang-format"
 
 std32_missing() {
     for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
+        command -v "$tool" >/dev/null 2>&1 || return 0
+    done
+    for tool in clang-tidy clang-format; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
     # libFuzzer, which clang links from its run-time folder.
