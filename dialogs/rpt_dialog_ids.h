@@ -1,7 +1,6 @@
 // The ids of the repeatable message box's dialog template and of its controls, for the
 // resource script and the layout code alike; macros, since the resource compiler reads them.
-#ifndef STD32_DIALOGS_RPT_DIALOG_IDS_H
-#define STD32_DIALOGS_RPT_DIALOG_IDS_H
+#pragma once
 
 #define RPT_DIALOG_ID 101
 #define RPT_MESSAGE_TEXT_ID 1001
@@ -13,5 +12,3 @@
 #define RPT_STOP_ID 7
 #define RPT_IGNORE_ID 8
 #define RPT_RETRY_ID 1004
-
-#endif
