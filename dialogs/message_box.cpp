@@ -15,7 +15,7 @@ os::MessageButtons buttonsOf(int flags) {
     return static_cast<os::MessageButtons>(flags & 0x7);
 }
 
-os::Icon iconOf(int flags) {
+os::Icon iconBitsOf(int flags) {
     return static_cast<os::Icon>((flags >> 4) & 0x7);
 }
 
@@ -51,7 +51,7 @@ int answerCode(os::Answer answer) {
 extern "C" {
 
 int stdMessageBox(const char* text, const char* caption, int flags) {
-    return answerCode(os::messageBox(text, caption, buttonsOf(flags), iconOf(flags)));
+    return answerCode(os::messageBox(text, caption, buttonsOf(flags), iconBitsOf(flags)));
 }
 
 // The text is cut to the 512-byte buffer when the expression or file name is very long.

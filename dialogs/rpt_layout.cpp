@@ -9,12 +9,12 @@ namespace std32::rpt {
 namespace {
 
 constexpr ButtonSet kButtonSets[] = {
-    {0x01, 1, {3}},          // OK
-    {0x03, 2, {3, 6}},       // OK, Cancel
-    {0x1C, 3, {7, 1004, 8}}, // Stop, Retry, Ignore
-    {0x62, 3, {4, 5, 6}},    // Yes, No, Cancel
-    {0x60, 2, {4, 5}},       // Yes, No
-    {0x0A, 2, {1004, 6}},    // Retry, Cancel
+    {0x01, 1, {kOkId}},
+    {0x03, 2, {kOkId, kCancelId}},
+    {0x1C, 3, {kStopId, kRetryId, kIgnoreId}},
+    {0x62, 3, {kYesId, kNoId, kCancelId}},
+    {0x60, 2, {kYesId, kNoId}},
+    {0x0A, 2, {kRetryId, kCancelId}},
 };
 
 constexpr Rect kOneButton[] = {{194, 42, 76, 14}};
@@ -26,7 +26,8 @@ struct Command {
     int answer;
 };
 // Stop answers Abort.
-constexpr Command kCommands[] = {{3, 1}, {6, 2}, {7, 3}, {1004, 4}, {8, 5}, {4, 6}, {5, 7}};
+constexpr Command kCommands[] = {{kOkId, 1},     {kCancelId, 2}, {kStopId, 3}, {kRetryId, 4},
+                                 {kIgnoreId, 5}, {kYesId, 6},    {kNoId, 7}};
 
 // Rounds a product to single precision, as the arithmetic demands. The 32-bit build computes
 // in the x87's wider registers, and GCC keeps their excess precision across assignments to
@@ -77,7 +78,7 @@ Rect buttonSlot(int count, int i) {
     }
 }
 
-os::Icon iconOf(int flags) {
+os::Icon knownIconOf(int flags) {
     switch (flags & 0xF0) {
     case STD_MB_ICONSTOP:
         return os::Icon::stop;

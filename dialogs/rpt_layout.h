@@ -3,17 +3,25 @@
 // flags, the icons, and the map from commands to answers.
 #pragma once
 
+#include "dialogs/rpt_dialog_ids.h"
 #include "os/os.h"
 
 #include <array>
 
 namespace std32::rpt {
 
-constexpr int kTemplateId = 101;
+constexpr int kTemplateId = RPT_DIALOG_ID;
 constexpr int kTemplateWidth = 278;
 constexpr int kTemplateHeight = 63;
-constexpr int kMessageTextId = 1001;
-constexpr int kDontShowId = 1002;
+constexpr int kMessageTextId = RPT_MESSAGE_TEXT_ID;
+constexpr int kDontShowId = RPT_DONT_SHOW_ID;
+constexpr int kOkId = RPT_OK_ID;
+constexpr int kCancelId = RPT_CANCEL_ID;
+constexpr int kStopId = RPT_STOP_ID;
+constexpr int kRetryId = RPT_RETRY_ID;
+constexpr int kIgnoreId = RPT_IGNORE_ID;
+constexpr int kYesId = RPT_YES_ID;
+constexpr int kNoId = RPT_NO_ID;
 
 struct Rect {
     int x, y, width, height;
@@ -41,13 +49,13 @@ struct MaskedButton {
     int id;
 };
 constexpr std::array<MaskedButton, 7> kMaskedButtons = {{
-    {0x01, 3},    // OK
-    {0x02, 6},    // Cancel
-    {0x04, 7},    // Stop
-    {0x08, 1004}, // Retry
-    {0x10, 8},    // Ignore
-    {0x20, 4},    // Yes
-    {0x40, 5},    // No
+    {0x01, kOkId},
+    {0x02, kCancelId},
+    {0x04, kStopId},
+    {0x08, kRetryId},
+    {0x10, kIgnoreId},
+    {0x20, kYesId},
+    {0x40, kNoId},
 }};
 
 struct ButtonSet {
@@ -64,7 +72,7 @@ Rect buttonSlot(int count, int i);
 
 // The icon for bits 4 to 7 of the style flags (stop, question, exclamation, information);
 // none for any other value.
-os::Icon iconOf(int flags);
+os::Icon knownIconOf(int flags);
 constexpr Point kIconPosition = {7, 16};
 // The message text beside an icon, or across the full width without one.
 Rect messageTextRect(bool withIcon);

@@ -64,7 +64,7 @@ void initialise(os::Window* dialog, void* parameter) {
     if (message)
         os::setWindowText(message, parameters.text);
     arrangeButtons(dialog, parameters.flags, scale);
-    state.icon = os::loadSystemIcon(rpt::iconOf(parameters.flags));
+    state.icon = os::loadSystemIcon(rpt::knownIconOf(parameters.flags));
     if (message)
         place(message, rpt::toPixels(rpt::messageTextRect(state.icon != nullptr), scale));
 }

@@ -4,7 +4,8 @@
 
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog"
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog \
+clang-tidy clang-format"
 
 # The Russian test runs need the locale ru_RU.UTF-8: Wine maps Cyrillic file names through it.
 # It is enabled in /etc/locale.gen, so that a later locale-gen keeps it, and generated.
@@ -19,6 +20,9 @@ std32_missing() {
     # The log collector that the journal's syslog tests send to.
     [ -x /usr/sbin/rsyslogd ] || return 0
     locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || return 0
+    for tool in clang-tidy clang-format; do
+        command -v "$tool" >/dev/null 2>&1 || return 0
+    done
     # libFuzzer, which clang links from its run-time folder.
     [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&

@@ -22,8 +22,8 @@ constexpr unsigned char byte(int code) {
 
 // Writes each row's entry into the table; rows of any entry type (bytes, code units) fit
 // tables of that type.
-template <typename Table, typename Row, std::size_t N>
-constexpr void applyRows(Table& table, const Row (&rows)[N]) {
+template <typename Table, typename Row, std::size_t kRowCount>
+constexpr void applyRows(Table& table, const Row (&rows)[kRowCount]) {
     for (const Row& row : rows)
         table[row.from] = row.to;
 }

@@ -78,7 +78,7 @@ TEST(RptDialogLayout, IconsAreTheFourSystemIcons) {
                  {0x30, Icon::exclamation}, {0x41, Icon::information}, {0x50, Icon::none},
                  {0xF0, Icon::none},        {0x110, Icon::stop}};
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::iconOf(c.flags), c.icon) << c.flags;
+        EXPECT_EQ(rpt::knownIconOf(c.flags), c.icon) << c.flags;
 }
 
 // Which button answers what is shown on the real dialog; here what else ends it.
