@@ -242,7 +242,7 @@ STD32_API int STD32_CALL stdGetDirectoryInfo(const char* path);
  * A relative path is first taken from the home directory, a rooted one ("\rest") from the home
  * directory's drive. Returns 0, with the first 128 bytes of result cleared, for an empty path, a
  * device path, a drive-relative one ("X:rest", "X:"), when no connection or an empty one is
- * recorded, or when the path does not fit in 260 bytes. reserved is accepted and otherwise unused. */
+ * recorded, or when the path does not fit in 260 bytes. reserved is accepted, otherwise unused. */
 STD32_API int STD32_CALL stdNetPathFromLocal(char* result, void* reserved, const char* local);
 
 /* ---- File search ------------------------------------------------------------------------- */
