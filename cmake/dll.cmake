@@ -1,16 +1,21 @@
 # std32.dll, its two import libraries and its version resource. Included by the top
 # CMakeLists.txt in the Windows builds; the folders add their sources to the target.
 
-add_library(std32 SHARED ${STD32_DEF})
-add_library(std32::std32 ALIAS std32)
-target_link_libraries(std32 PRIVATE std32_neutral)
-target_compile_definitions(std32 PRIVATE STD32_BUILDING_LIBRARY)
-target_include_directories(std32 INTERFACE
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
-set_target_properties(std32 PROPERTIES PREFIX "")
+# A DLL of the library, target.dll, exporting what the .def file among the sources lists.
 # Self-contained: GCC's C++ run-time (libstdc++, libgcc, winpthreads) is linked in and the C
 # run-time is the system's msvcrt.dll, so only system DLLs are imported.
-target_link_options(std32 PRIVATE -static -static-libgcc -static-libstdc++)
+function(std32_add_dll target)
+    add_library(${target} SHARED ${ARGN})
+    target_compile_definitions(${target} PRIVATE STD32_BUILDING_LIBRARY)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+    target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+endfunction()
+
+std32_add_dll(std32 ${STD32_DEF})
+add_library(std32::std32 ALIAS std32)
+target_link_libraries(std32 PRIVATE std32_neutral)
+target_include_directories(std32 INTERFACE
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
 
 # The linker writes libstd32.dll.a for GNU links. std32.lib, for Microsoft's linker and
 # lld-link, is made from the same export list by llvm-dlltool: its members carry the mark that

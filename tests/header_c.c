@@ -1,9 +1,6 @@
 /* The public header compiles as C: this unit is built by the C compiler. */
 #include "std32.h"
 
-int std32HeaderSizeOfErrorInfoInC(void) {
-    return (int)sizeof(StdErrorInfo);
-}
 int std32HeaderSizeOfEventInC(void) {
     return (int)sizeof(tagStdPrtEvent);
 }

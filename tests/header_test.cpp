@@ -4,14 +4,14 @@
 
 #include <string>
 
-extern "C" int std32HeaderSizeOfErrorInfoInC(void);
 extern "C" int std32HeaderSizeOfEventInC(void);
 
 namespace {
 
+// The header's own layout check stops a build whose StdErrorInfo or StdLayoutRect differs, in C
+// and in C++ alike, and one whose tagStdPrtEvent differs on Windows; the native build has only
+// this check of the event description.
 TEST(PublicHeader, CompilesAsCWithTheSameRecordLayout) {
-    EXPECT_EQ(std32HeaderSizeOfErrorInfoInC(), 268);
-    EXPECT_EQ(sizeof(StdErrorInfo), 268u);
     // The event description grows with its text pointer on 64-bit targets.
     EXPECT_EQ(std32HeaderSizeOfEventInC(), static_cast<int>(sizeof(tagStdPrtEvent)));
     EXPECT_EQ(sizeof(tagStdPrtEvent), sizeof(void*) == 8 ? 24u : 16u);

@@ -25,17 +25,11 @@ class SerialScenario : public ::testing::Test {
     void SetUp() override {
         // A failed run must not leave the files of an earlier one for the comparison.
         fs::remove_all(keptFolder());
-        DeleteFileA(windowsIni().c_str());
+        DeleteFileA(test::windowsIni().c_str());
         for (const char* key : {"isDumpOn", "blocks"})
             ASSERT_TRUE(stdSetProfileInt(1, "std32.ini", "Dump", key, 3));
     }
-    void TearDown() override { DeleteFileA(windowsIni().c_str()); }
-
-    static std::string windowsIni() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return std::string(folder) + "\\std32.ini";
-    }
+    void TearDown() override { DeleteFileA(test::windowsIni().c_str()); }
 
     static fs::path keptFolder() {
         return fs::path(test::binaryFolder()).parent_path() / "scenario";

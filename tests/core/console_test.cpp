@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/console_capture.h"
 #include "support/msvcrt_format.h"
 #include "support/scratch_folder.h"
 #include "support/suite_folder.h"
@@ -10,23 +11,10 @@
 
 namespace {
 
-std::vector<std::string> handled;
-
-int recordingHandler(const char* line) {
-    handled.emplace_back(line);
-    return 42;
-}
-
 class Console : public ::testing::Test {
   protected:
-    void SetUp() override {
-        handled.clear();
-        stdSetConsoleFile(file_.c_str());
-    }
-    void TearDown() override {
-        stdSetConsoleHandler(nullptr);
-        stdSetConsoleFile(nullptr);
-    }
+    void SetUp() override { stdSetConsoleFile(file_.c_str()); }
+    void TearDown() override { stdSetConsoleFile(nullptr); }
     test::ScratchFolder folder_;
     std::string file_ = folder_ / "console_test.log";
 };
@@ -52,9 +40,10 @@ TEST_F(Console, FileReceivesEachLineWithNewlinesInTextMode) {
 }
 
 TEST_F(Console, HandlerTakesTheLineAndItsResultIsReturned) {
-    stdSetConsoleHandler(recordingHandler);
+    test::ConsoleCapture console(42);
     EXPECT_EQ(stdConsole("page %ld of %s", 3L, "scan"), 42);
     EXPECT_EQ(stdConsole_("abc"), 42);
+    const std::vector<std::string>& handled = console.lines();
     ASSERT_EQ(handled.size(), 2u);
     EXPECT_EQ(handled[0], "\npage 3 of scan");
     EXPECT_EQ(handled[1], "abc");
@@ -82,11 +71,9 @@ TEST_F(Console, UnopenableFileIsSkipped) {
 }
 
 template <class... Args> std::string consoleLine(const char* format, Args... args) {
-    handled.clear();
-    stdSetConsoleHandler(recordingHandler);
+    test::ConsoleCapture console;
     stdConsole_(format, args...);
-    stdSetConsoleHandler(nullptr);
-    return handled.empty() ? std::string() : handled.front();
+    return console.lines().empty() ? std::string() : console.lines().front();
 }
 
 // Messages are formatted as msvcrt formats them, which the suite's MSVC-built programs

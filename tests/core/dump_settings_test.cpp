@@ -14,11 +14,6 @@ class SerialDumpSettings : public ::testing::Test {
     void SetUp() override { DeleteFileA(ini_.c_str()); }
     void TearDown() override { DeleteFileA(ini_.c_str()); }
 
-    static std::string windowsIni() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return std::string(folder) + "\\std32.ini";
-    }
     void setSwitch(const char* key, const char* value) {
         ASSERT_TRUE(WritePrivateProfileStringA("Dump", key, value, ini_.c_str()));
     }
@@ -31,7 +26,7 @@ class SerialDumpSettings : public ::testing::Test {
         return test::valueOf(suite_.run(verbs).output, "dump");
     }
 
-    std::string ini_ = windowsIni();
+    std::string ini_ = test::windowsIni();
     test::SuiteFolder suite_;
 };
 

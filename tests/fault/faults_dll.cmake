@@ -15,13 +15,10 @@ file(WRITE ${faults_def}
     "    stdFaultArm\n    stdFaultDisarm\n    stdFileFaultArm\n    stdFileFaultDisarm\n"
     "    stdFaultWaitCount\n")
 
-add_library(std32_faults SHARED ${faults_sources} ${faults_neutral_sources}
+std32_add_dll(std32_faults ${faults_sources} ${faults_neutral_sources}
     ${PROJECT_SOURCE_DIR}/os/win32/file_seam.cpp ${PROJECT_SOURCE_DIR}/tests/fault/file_faults.cpp
     ${PROJECT_SOURCE_DIR}/tests/fault/allocation_counter.cpp ${faults_def})
 target_include_directories(std32_faults PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
-target_compile_definitions(std32_faults PRIVATE STD32_ALLOCATION_SEAM STD32_FILE_SEAM
-    STD32_BUILDING_LIBRARY)
-set_target_properties(std32_faults PROPERTIES PREFIX "")
-target_link_options(std32_faults PRIVATE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(std32_faults PRIVATE STD32_ALLOCATION_SEAM STD32_FILE_SEAM)
 target_link_libraries(std32_faults PRIVATE ws2_32)
 add_dependencies(std32_faults std32_dialog_resource)

@@ -37,20 +37,13 @@ class FaultsSuite : public ::testing::Test {
 class DumpsOn {
   public:
     explicit DumpsOn(const std::vector<const char*>& kinds) {
-        DeleteFileA(windowsIni().c_str());
+        DeleteFileA(test::windowsIni().c_str());
         for (const char* kind : kinds)
             EXPECT_TRUE(stdSetProfileInt(3, "std32.ini", "Dump", kind, 3));
     }
-    ~DumpsOn() { DeleteFileA(windowsIni().c_str()); }
+    ~DumpsOn() { DeleteFileA(test::windowsIni().c_str()); }
     DumpsOn(const DumpsOn&) = delete;
     DumpsOn& operator=(const DumpsOn&) = delete;
-
-  private:
-    static std::string windowsIni() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return std::string(folder) + "\\std32.ini";
-    }
 };
 
 } // namespace fault

@@ -1,6 +1,7 @@
 #include "files/own_drive.h"
 #include "files/tree_contents.h"
 #include "std32.h"
+#include "support/console_capture.h"
 #include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
@@ -53,21 +54,10 @@ class FileInUse {
     HANDLE handle_;
 };
 
-std::vector<std::string> consoleLines;
-
-int recordConsoleLine(const char* line) {
-    consoleLines.emplace_back(line);
-    return 1;
-}
-
 class DirectoryOperations : public ::testing::Test {
   protected:
-    void SetUp() override {
-        consoleLines.clear();
-        stdSetConsoleHandler(recordConsoleLine);
-    }
-    void TearDown() override { stdSetConsoleHandler(nullptr); }
-
+    test::ConsoleCapture console_{1};
+    std::vector<std::string>& consoleLines = console_.lines();
     test::ScratchFolder folder_;
     std::string source_ = folder_ / "source";
     std::string target_ = folder_ / "target";

@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/console_capture.h"
 #include "support/scratch_folder.h"
 #include "support/suite_folder.h"
 
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> lines;
-
-int recordLine(const char* line) {
-    lines.emplace_back(line);
-    return 0;
-}
 
 // A console line split into its text and the call number in braces at its end (-1 when it has
 // none).
@@ -40,12 +34,7 @@ std::string number(const void* address) {
 
 class TracedIo : public ::testing::Test {
   protected:
-    void SetUp() override {
-        lines.clear();
-        stdSetConsoleHandler(recordLine);
-        test::writeFile(fourBytes_, "abcd");
-    }
-    void TearDown() override { stdSetConsoleHandler(nullptr); }
+    void SetUp() override { test::writeFile(fourBytes_, "abcd"); }
 
     // The one line written since the last call, parsed; fails the test when there is not
     // exactly one.
@@ -56,6 +45,8 @@ class TracedIo : public ::testing::Test {
         return traced;
     }
 
+    test::ConsoleCapture console_;
+    std::vector<std::string>& lines = console_.lines();
     test::ScratchFolder folder_;
     std::string fourBytes_ = folder_ / "four.bin";
 };

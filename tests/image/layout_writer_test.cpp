@@ -17,17 +17,12 @@ using layout_test::Bytes;
 class SerialLayoutDumps : public ::testing::Test {
   protected:
     void SetUp() override {
-        DeleteFileA(windowsIni().c_str());
+        DeleteFileA(test::windowsIni().c_str());
         setSwitch("isDumpOn", 3);
         setSwitch("layout_err", 3);
     }
-    void TearDown() override { DeleteFileA(windowsIni().c_str()); }
+    void TearDown() override { DeleteFileA(test::windowsIni().c_str()); }
 
-    static std::string windowsIni() {
-        char folder[MAX_PATH] = {};
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        return std::string(folder) + "\\std32.ini";
-    }
     static void setSwitch(const std::string& key, int value) {
         ASSERT_TRUE(stdSetProfileInt(value, "std32.ini", "Dump", key.c_str(), 3));
     }
@@ -167,7 +162,7 @@ TEST_F(SerialLayoutDumps, ResetOnlyAsksForTheDumpName) {
     test::ProcessResult result = run(join(
         {rect("blocks", 1, 2, 3, 4, 0, 0, 0), {"layoutreset", "fresh", "layoutflush", "blocks"}}));
     EXPECT_EQ(test::valueOf(result.output, "reset"), "0");
-    EXPECT_EQ(GetPrivateProfileIntA("Dump", "fresh", -1, windowsIni().c_str()), 0)
+    EXPECT_EQ(GetPrivateProfileIntA("Dump", "fresh", -1, test::windowsIni().c_str()), 0)
         << "the kind's switch is recorded";
     EXPECT_EQ(test::valueOf(result.output, "flush"), "5") << "blocks has no switch";
 }
@@ -179,14 +174,14 @@ TEST_F(SerialLayoutDumps, NamesThatAreNoPlainFileNamePartsAreRefused) {
                                  "bell\x07"};
     for (const std::string& name : names) {
         setSwitch(name, 3);
-        std::string before = test::readFile(windowsIni());
+        std::string before = test::readFile(test::windowsIni());
         test::ProcessResult result =
             run(join({rect(name, 1, 2, 3, 4, 0, 0, 0),
                       {"layoutflush", name, "layoutreset", name, "layoutflush", name}}));
         EXPECT_EQ(test::valueOf(result.output, "rect"), "1") << name;
         EXPECT_EQ(test::valueOf(result.output, "flush", 1), "6") << name;
         EXPECT_EQ(test::valueOf(result.output, "flush", 2), "6") << name;
-        EXPECT_EQ(test::readFile(windowsIni()), before) << name;
+        EXPECT_EQ(test::readFile(test::windowsIni()), before) << name;
     }
     EXPECT_FALSE(test::fileExists(suite_.root() + "\\..\\..\\up"));
 }

@@ -108,6 +108,12 @@ std::string computerName() {
     return name;
 }
 
+std::string windowsIni() {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return std::string(folder) + "\\std32.ini";
+}
+
 ProcessResult runProcess(const std::string& commandLine, const std::string& currentDirectory,
                          DWORD timeoutMs) {
     ProcessResult result;

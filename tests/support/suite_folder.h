@@ -29,6 +29,10 @@ std::string binaryFolder();
 // The name of this machine, as the platform gives it.
 std::string computerName();
 
+// std32.ini in the Windows directory, where a bare profile name lives; every process of the
+// Wine prefix shares it.
+std::string windowsIni();
+
 // Generous, for a machine busy with many Wine processes at once; a test that works ends long
 // before.
 constexpr DWORD kProcessTimeoutMs = 120000;
