@@ -21,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 enum class Goal { atLeast, atMost, none };
 
+// What a round keeps of a contender's samples: the fastest, or their sum when the samples are
+// the parts of one whole piece of work (records written in turns).
+enum class Keep { fastest, total };
+
 // Stops the program when the two sides of a comparison do not give the same result: a ratio
 // of two different computations says nothing.
 inline void requireSame(bool same, const char* what) {
@@ -41,9 +45,10 @@ inline int roundsFrom(int argc, char** argv) {
 class Contest {
   public:
     // program names the benchmark in the table; each sample lasts about sampleSeconds.
-    Contest(const char* program, int rounds, int samplesPerRound = 7, double sampleSeconds = 0.004)
+    Contest(const char* program, int rounds, int samplesPerRound = 7, double sampleSeconds = 0.004,
+            Keep keep = Keep::fastest)
         : program_(program), rounds_(rounds), samplesPerRound_(samplesPerRound),
-          sampleSeconds_(sampleSeconds) {}
+          sampleSeconds_(sampleSeconds), keep_(keep) {}
 
     // A contender: work is timed; prepare, when given, runs untimed before each work.
     int add(std::string name, std::function<void()> work, std::function<void()> prepare = {}) {
@@ -52,22 +57,26 @@ class Contest {
     }
 
     void run() {
-        for (Contender& contender : contenders_)
-            calibrate(contender);
+        if (sampleSeconds_ > 0)
+            for (Contender& contender : contenders_)
+                calibrate(contender);
         for (int round = 0; round < rounds_; ++round) {
-            std::vector<double> fastest(contenders_.size(), 1e300);
+            std::vector<double> kept(contenders_.size(), keep_ == Keep::total ? 0 : 1e300);
             for (int sample = 0; sample < samplesPerRound_; ++sample) {
                 for (std::size_t turn = 0; turn < contenders_.size(); ++turn) {
                     std::size_t index = (turn + sample) % contenders_.size();
-                    fastest[index] = std::min(fastest[index], secondsPerWork(contenders_[index]));
+                    double seconds = secondsPerWork(contenders_[index]);
+                    kept[index] = keep_ == Keep::total ? kept[index] + seconds
+                                                       : std::min(kept[index], seconds);
                 }
             }
             for (std::size_t index = 0; index < contenders_.size(); ++index)
-                contenders_[index].roundSeconds.push_back(fastest[index]);
+                contenders_[index].roundSeconds.push_back(kept[index]);
         }
     }
 
-    // The median time of one work of the contender, in seconds.
+    // The median time of one work of the contender (of a round's works for Keep::total), in
+    // seconds.
     double seconds(int contender) const { return median(contenders_[contender].roundSeconds); }
 
     // Prints the time of numerator over that of denominator. everyRound judges the goal by the
@@ -155,6 +164,7 @@ class Contest {
     int rounds_;
     int samplesPerRound_;
     double sampleSeconds_;
+    Keep keep_;
     std::vector<Contender> contenders_;
 };
 

@@ -1,11 +1,12 @@
 // Times records written through stdSysPrt against a bare loop that appends the same lines to
 // the same two files (the local journal and a shared journal) with one open, write and close
-// each, and prints both rates and their ratio. A Windows program run under Wine against the DLL;
-// Google Benchmark is not built for this target, so it times itself. The journal places its
-// files by the program's folder, so the program copies itself with the DLL into a fresh suite
-// folder and runs there. Each of five runs writes the records through both contenders, taking
-// turns every few records, so that a disturbance from other work on the machine falls on both
-// alike; the fastest run of each contender counts.
+// each, at 10^3, 10^4 and 10^5 records, and prints both rates and their ratio, which is to hold
+// in every round; first it prints what each step of an append costs on this system. A Windows
+// program run under Wine against the DLL. The journal places its files by the program's folder,
+// so the program copies itself with the DLL into a fresh suite folder and runs there. In each
+// round both contenders write the records, taking turns every few records, so that a
+// disturbance from other work on the machine falls on both alike.
+#include "contest.h"
 #include "std32.h"
 
 #include <windows.h>
@@ -14,73 +15,136 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRecords = 1000;
+constexpr int kRecordCounts[] = {1000, 10000, 100000};
 constexpr int kTurn = 50;
-constexpr int kRepetitions = 5;
+constexpr int kStepRepeats = 2000;
 constexpr DWORD kSettleMs = 2500;
 const char kInSuite[] = "--in-suite";
 const char kText[] = "page 17 of document 4711 recognised, 2 questionable characters";
+const char kBareLocal[] = "tmp\\bare_local.prt";
+const char kBareShared[] = "bare_shared.prt";
 
 using Clock = std::chrono::steady_clock;
 
-// Records first to first + count - 1 written by the contender: the seconds they took.
-double secondsOf(void (*contender)(int, int), int first, int count) {
-    Clock::time_point start = Clock::now();
-    contender(first, count);
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void throughJournal(int, int count) {
+void throughJournal(int count) {
     for (int i = 0; i < count; ++i)
         stdSysPrt(2, kText);
 }
 
+HANDLE openAppending(const char* path) {
+    return CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 void appendOnce(const char* path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = openAppending(path);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
 }
 
-void bareLoop(int first, int count) {
-    for (int i = first; i < first + count; ++i) {
-        char line[256];
-        std::snprintf(line, sizeof line, "#%05i\tEvn=002\t\t%s\r\n", i, kText);
-        appendOnce("tmp\\bare_local.prt", line);
-        appendOnce("bare_shared.prt", line);
+std::string bareLine(int sequence) {
+    char line[256];
+    std::snprintf(line, sizeof line, "#%05i\tEvn=002\t\t%s\r\n", sequence % 100000, kText);
+    return line;
+}
+
+void bareLoop(int& sequence, int count) {
+    for (int i = 0; i < count; ++i, ++sequence) {
+        std::string line = bareLine(sequence);
+        appendOnce(kBareLocal, line);
+        appendOnce(kBareShared, line);
     }
 }
 
-int measure() {
+// The last line of a file, without its line end.
+std::string lastLine(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string line, last;
+    while (std::getline(file, line))
+        last = line;
+    if (!last.empty() && last.back() == '\r')
+        last.pop_back();
+    return last;
+}
+
+// Both contenders write the same bytes to both files: the journal's record after a bare one.
+void requireSameLines() {
+    int sequence = 0;
+    stdSysPrt(2, kText);
+    bareLoop(sequence, 1);
+    const std::string bare = lastLine(kBareShared);
+    bench::requireSame(lastLine("shared.prt") == bare && lastLine(kBareLocal) == bare &&
+                           lastLine("tmp\\journal_bench.prt") == bare,
+                       "the journal's record line and the bare loop's in both files");
+}
+
+// What each step of an append costs on this system, in microseconds.
+template <class Step> double microseconds(Step step) {
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kStepRepeats; ++i)
+        step();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kStepRepeats;
+}
+
+void printStepCosts() {
+    const std::string line = bareLine(0);
+    HANDLE file = openAppending(kBareLocal);
+    OVERLAPPED writersByte{};
+    writersByte.OffsetHigh = 0x7fffffff;
+    double openClose = microseconds([] { CloseHandle(openAppending(kBareLocal)); });
+    double lockUnlock = microseconds([&] {
+        OVERLAPPED at = writersByte;
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+        at = writersByte;
+        UnlockFileEx(file, 0, 1, 0, &at);
+    });
+    double size = microseconds([&] {
+        LARGE_INTEGER bytes;
+        GetFileSizeEx(file, &bytes);
+    });
+    double write = microseconds([&] {
+        DWORD written = 0;
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    });
+    CloseHandle(file);
+    double record = microseconds([] { stdSysPrt(2, kText); });
+    std::printf("cost, microseconds per step: open+close %.1f, lock+unlock %.1f, size %.1f, "
+                "write %.1f; a journal record (two files) %.1f, a bare record %.1f\n",
+                openClose, lockUnlock, size, write, record, 2 * (openClose + write));
+}
+
+int measure(int rounds) {
     StdLoad();
-    double journal = 1e9, bare = 1e9;
-    for (int run = 0; run < kRepetitions; ++run) {
-        double journalRun = 0, bareRun = 0;
-        for (int first = 0; first < kRecords; first += kTurn) {
-            journalRun += secondsOf(throughJournal, first, kTurn);
-            bareRun += secondsOf(bareLoop, first, kTurn);
-        }
-        journal = std::min(journal, journalRun);
-        bare = std::min(bare, bareRun);
+    requireSameLines();
+    printStepCosts();
+    for (int records : kRecordCounts) {
+        int sequence = 0;
+        bench::Contest contest("journal", rounds, records / kTurn, 0, bench::Keep::total);
+        int journal = contest.add("stdSysPrt", [] { throughJournal(kTurn); });
+        int bare = contest.add("bare", [&] { bareLoop(sequence, kTurn); });
+        contest.run();
+        std::printf("%d records: stdSysPrt %.0f records/s, bare open-append-close %.0f "
+                    "records/s\n",
+                    records, records / contest.seconds(journal), records / contest.seconds(bare));
+        std::string what =
+            "journal rate / bare open-append-close rate, " + std::to_string(records) + " records";
+        contest.report(what.c_str(), bare, journal, bench::Goal::atLeast, 0.6, true);
     }
     StdUnload();
-    double journalRate = kRecords / journal, bareRate = kRecords / bare;
-    std::printf("stdSysPrt, local and shared journal: %10.0f records/s\n", journalRate);
-    std::printf("bare open-append-close of both files: %10.0f records/s\n", bareRate);
-    std::printf("ratio journal/bare: %.2f (target: at least 0.6)\n", journalRate / bareRate);
     return 0;
 }
 
 // <root>\PROGRAM holds the program, the DLL and tmp; <root>\CONFIG\protocol.ini names the
 // shared journal, which lands in the program folder.
-int runInSuiteFolder(const char* self) {
+int runInSuiteFolder(const char* self, const std::string& rounds) {
     fs::path root = fs::temp_directory_path() /
                     ("std32-journal-bench-" + std::to_string(GetCurrentProcessId()));
     fs::path program = root / "PROGRAM";
@@ -96,7 +160,7 @@ int runInSuiteFolder(const char* self) {
     // since file times may be that coarse; the benchmark is about the records after that.
     Sleep(kSettleMs);
 
-    std::string commandLine = "\"" + bench.string() + "\" " + kInSuite;
+    std::string commandLine = "\"" + bench.string() + "\" " + kInSuite + " " + rounds;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -116,9 +180,9 @@ int runInSuiteFolder(const char* self) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == kInSuite)
-        return measure();
+    if (argc > 2 && std::string(argv[1]) == kInSuite)
+        return measure(std::max(3, std::atoi(argv[2])));
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return runInSuiteFolder(self);
+    return runInSuiteFolder(self, std::to_string(bench::roundsFrom(argc, argv)));
 }
