@@ -4,6 +4,8 @@
 // them alike, and the fastest sample is the one least disturbed. A ratio is taken per round; its
 // median over the rounds is the result, printed with the lowest and the highest round, and as
 // one tab-separated line starting with "ratio" that scripts/bench.sh gathers into its table.
+// Written here rather than taken from Google Benchmark: the same programs run natively and as
+// Windows programs under Wine, for which Debian has no build of it.
 #pragma once
 
 #include <algorithm>
