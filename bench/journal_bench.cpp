@@ -86,39 +86,61 @@ void requireSameLines() {
                        "the journal's record line and the bare loop's in both files");
 }
 
-// What each step of an append costs on this system, in microseconds.
-template <class Step> double microseconds(Step step) {
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < kStepRepeats; ++i)
-        step();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kStepRepeats;
+// What each step of an append costs on this system, in microseconds: each call timed alone,
+// over many calls.
+struct StepCosts {
+    double open = 0, close = 0, lock = 0, unlock = 0, size = 0, write = 0;
+};
+
+double microsecondsOf(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count() / kStepRepeats;
 }
 
-void printStepCosts() {
+StepCosts measureSteps() {
     const std::string line = bareLine(0);
-    HANDLE file = openAppending(kBareLocal);
-    OVERLAPPED writersByte{};
-    writersByte.OffsetHigh = 0x7fffffff;
-    double openClose = microseconds([] { CloseHandle(openAppending(kBareLocal)); });
-    double lockUnlock = microseconds([&] {
-        OVERLAPPED at = writersByte;
-        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
-        at = writersByte;
-        UnlockFileEx(file, 0, 1, 0, &at);
-    });
-    double size = microseconds([&] {
+    StepCosts costs;
+    for (int i = 0; i < kStepRepeats; ++i) {
+        OVERLAPPED writersByte{};
+        writersByte.OffsetHigh = 0x7fffffff;
+        Clock::time_point start = Clock::now();
+        HANDLE file = openAppending(kBareLocal);
+        Clock::time_point opened = Clock::now();
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &writersByte);
+        Clock::time_point locked = Clock::now();
         LARGE_INTEGER bytes;
         GetFileSizeEx(file, &bytes);
-    });
-    double write = microseconds([&] {
+        Clock::time_point sized = Clock::now();
         DWORD written = 0;
         WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    });
-    CloseHandle(file);
-    double record = microseconds([] { stdSysPrt(2, kText); });
-    std::printf("cost, microseconds per step: open+close %.1f, lock+unlock %.1f, size %.1f, "
-                "write %.1f; a journal record (two files) %.1f, a bare record %.1f\n",
-                openClose, lockUnlock, size, write, record, 2 * (openClose + write));
+        Clock::time_point wrote = Clock::now();
+        UnlockFileEx(file, 0, 1, 0, &writersByte);
+        Clock::time_point unlocked = Clock::now();
+        CloseHandle(file);
+        Clock::time_point closed = Clock::now();
+        costs.open += microsecondsOf(start, opened);
+        costs.lock += microsecondsOf(opened, locked);
+        costs.size += microsecondsOf(locked, sized);
+        costs.write += microsecondsOf(sized, wrote);
+        costs.unlock += microsecondsOf(wrote, unlocked);
+        costs.close += microsecondsOf(unlocked, closed);
+    }
+    return costs;
+}
+
+// Each record opens, locks, measures, writes and closes both files (the close releases the
+// lock); the bare loop opens, writes and closes them.
+void printStepCosts() {
+    StepCosts step = measureSteps();
+    Clock::time_point start = Clock::now();
+    throughJournal(kStepRepeats);
+    double record = microsecondsOf(start, Clock::now());
+    double files = 2 * (step.open + step.lock + step.size + step.write + step.close);
+    std::printf("cost, microseconds a step: open %.1f, lock %.1f, size %.1f, write %.1f, "
+                "unlock %.1f (not taken: the close releases the lock), close %.1f; a record: "
+                "journal %.1f (its file steps %.1f, the rest %.1f), bare %.1f\n",
+                step.open, step.lock, step.size, step.write, step.unlock, step.close, record, files,
+                record - files, 2 * (step.open + step.write + step.close));
 }
 
 int measure(int rounds) {

@@ -122,12 +122,17 @@ bool sixteenBytesAreClear(const uint8_t* bytes) {
             fourBytesAt(bytes + 12)) == 0;
 }
 
+bool sixteenBytesAreSet(const uint8_t* bytes) {
+    return (fourBytesAt(bytes) & fourBytesAt(bytes + 4) & fourBytesAt(bytes + 8) &
+            fourBytesAt(bytes + 12)) == ~0u;
+}
+
 // On the clear bytes that make up most of a text page a look-up per byte is not much cheaper
 // than the per-pixel loop, so four clear bytes in a row are taken at once: tested as one 32-bit
 // word and applied as four 0x00 actions, one addition; a longer clear run then goes on 16 bytes
-// at a time. Inside a set run four 0xFF bytes are one addition likewise. Inside the text the
-// tests are rarely true, so they are well predicted and the short gaps between strokes stay on
-// the look-up path. The loop compares the position with the last place where four bytes are
+// at a time. Inside a set run 0xFF bytes are taken likewise, four and then sixteen at once. Inside
+// the text the tests are rarely true, so they are well predicted and the short gaps between strokes
+// stay on the look-up path. The loop compares the position with the last place where four bytes are
 // left, not the distance to the end, which keeps a register free on x86. Four mixed bytes go
 // through their actions one after the other without a test between them.
 // The bytes are read as little-endian words, as on every target of the library.
@@ -152,8 +157,11 @@ inline __attribute__((always_inline)) int32_t runsOfRow(const uint8_t* row, int3
             machine.applyClearBytes(static_cast<uint32_t>(clear - byte));
             byte = clear;
         } else if (four == ~0u && (byte[-1] & 1)) {
-            machine.applySetBytesInSetRun(4);
-            byte += 4;
+            const uint8_t* set = byte + 4;
+            while (set <= lastSixteen && sixteenBytesAreSet(set))
+                set += 16;
+            machine.applySetBytesInSetRun(static_cast<uint32_t>(set - byte));
+            byte = set;
         } else {
             // Four bytes of mixed pixels: each through its action, bytes and states taken from
             // the word already read (little-endian: the first byte is the lowest). When the
