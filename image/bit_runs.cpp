@@ -130,12 +130,11 @@ bool sixteenBytesAreSet(const uint8_t* bytes) {
 // On the clear bytes that make up most of a text page a look-up per byte is not much cheaper
 // than the per-pixel loop, so four clear bytes in a row are taken at once: tested as one 32-bit
 // word and applied as four 0x00 actions, one addition; a longer clear run then goes on 16 bytes
-// at a time. Inside a set run 0xFF bytes are taken likewise, four and then sixteen at once. Inside
-// the text the tests are rarely true, so they are well predicted and the short gaps between strokes
-// stay on the look-up path. The loop compares the position with the last place where four bytes are
-// left, not the distance to the end, which keeps a register free on x86. Four mixed bytes go
-// through their actions one after the other without a test between them.
-// The bytes are read as little-endian words, as on every target of the library.
+// at a time. Inside a set run 0xFF bytes are taken likewise, four and then sixteen at once.
+// Inside the text the tests are rarely true, so they are well predicted. Four mixed bytes go
+// through their actions one after the other with no test between them. The loop compares the
+// position with the last place where four bytes are left, not the distance to the end, which
+// keeps a register free on x86. The words are read little-endian, as on every target.
 inline __attribute__((always_inline)) int32_t runsOfRow(const uint8_t* row, int32_t byteCount,
                                                         uint32_t* runs) {
     RunMachine machine(runs);
@@ -164,9 +163,9 @@ inline __attribute__((always_inline)) int32_t runsOfRow(const uint8_t* row, int3
             byte = set;
         } else {
             // Four bytes of mixed pixels: each through its action, bytes and states taken from
-            // the word already read (little-endian: the first byte is the lowest). When the
-            // three after the first are all clear or all set, a long run may start there, and
-            // the loop tests the word from there instead.
+            // the word already read (the first byte is the lowest). When the three after the
+            // first are all set, a long set run may start there: the loop tests the word from
+            // there instead.
             machine.apply(byte[-1] & 1, four & 0xFF);
             const uint32_t rest = four >> 8;
             if (rest == 0xFFFFFF) {
