@@ -87,60 +87,71 @@ void requireSameLines() {
 }
 
 // What each step of an append costs on this system, in microseconds: each call timed alone,
-// over many calls.
+// over many calls, for the journal's steps and for the bare loop's.
 struct StepCosts {
-    double open = 0, close = 0, lock = 0, unlock = 0, size = 0, write = 0;
+    double open = 0, lock = 0, size = 0, write = 0, unlock = 0, close = 0;
+    double bareOpen = 0, bareWrite = 0, bareClose = 0;
 };
 
-double microsecondsOf(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count() / kStepRepeats;
-}
+class StepClock {
+  public:
+    // The microseconds since the last call, added to total as one of kStepRepeats calls.
+    void lap(double& total) {
+        Clock::time_point now = Clock::now();
+        total += std::chrono::duration<double, std::micro>(now - last_).count() / kStepRepeats;
+        last_ = now;
+    }
+    void restart() { last_ = Clock::now(); }
+
+  private:
+    Clock::time_point last_ = Clock::now();
+};
 
 StepCosts measureSteps() {
     const std::string line = bareLine(0);
     StepCosts costs;
+    StepClock clock;
+    DWORD written = 0;
     for (int i = 0; i < kStepRepeats; ++i) {
         OVERLAPPED writersByte{};
         writersByte.OffsetHigh = 0x7fffffff;
-        Clock::time_point start = Clock::now();
+        LARGE_INTEGER bytes;
+        clock.restart();
         HANDLE file = openAppending(kBareLocal);
-        Clock::time_point opened = Clock::now();
+        clock.lap(costs.open);
         LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &writersByte);
-        Clock::time_point locked = Clock::now();
-        LARGE_INTEGER bytes;
+        clock.lap(costs.lock);
         GetFileSizeEx(file, &bytes);
-        Clock::time_point sized = Clock::now();
-        DWORD written = 0;
+        clock.lap(costs.size);
         WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-        Clock::time_point wrote = Clock::now();
+        clock.lap(costs.write);
         UnlockFileEx(file, 0, 1, 0, &writersByte);
-        Clock::time_point unlocked = Clock::now();
+        clock.lap(costs.unlock);
         CloseHandle(file);
-        Clock::time_point closed = Clock::now();
-        costs.open += microsecondsOf(start, opened);
-        costs.lock += microsecondsOf(opened, locked);
-        costs.size += microsecondsOf(locked, sized);
-        costs.write += microsecondsOf(sized, wrote);
-        costs.unlock += microsecondsOf(wrote, unlocked);
-        costs.close += microsecondsOf(unlocked, closed);
+        clock.lap(costs.close);
+
+        file = openAppending(kBareLocal);
+        clock.lap(costs.bareOpen);
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        clock.lap(costs.bareWrite);
+        CloseHandle(file);
+        clock.lap(costs.bareClose);
     }
     return costs;
 }
 
-// Each record opens, locks, measures, writes and closes both files (the close releases the
-// lock); the bare loop opens, writes and closes them.
+// Per record and file the journal opens, locks, reads the size, writes and closes (the close
+// releases the lock); the bare loop opens, writes and closes.
 void printStepCosts() {
     StepCosts step = measureSteps();
-    Clock::time_point start = Clock::now();
-    throughJournal(kStepRepeats);
-    double record = microsecondsOf(start, Clock::now());
-    double files = 2 * (step.open + step.lock + step.size + step.write + step.close);
-    std::printf("cost, microseconds a step: open %.1f, lock %.1f, size %.1f, write %.1f, "
-                "unlock %.1f (not taken: the close releases the lock), close %.1f; a record: "
-                "journal %.1f (its file steps %.1f, the rest %.1f), bare %.1f\n",
-                step.open, step.lock, step.size, step.write, step.unlock, step.close, record, files,
-                record - files, 2 * (step.open + step.write + step.close));
+    std::printf("cost, microseconds a step: journal: open %.1f, lock %.1f, size %.1f, write %.1f, "
+                "close %.1f, releasing the lock (an unlock would take %.1f); bare: open %.1f, "
+                "write %.1f, close %.1f (the first call that reads or writes a new handle "
+                "fetches its file from the system: the size in the journal, the write in the "
+                "bare loop)\n",
+                step.open, step.lock, step.size, step.write, step.close, step.unlock, step.bareOpen,
+                step.bareWrite, step.bareClose);
 }
 
 int measure(int rounds) {
