@@ -1,11 +1,9 @@
-// stdBits2Ints against the pixel-by-pixel rule on the same rows: random rows, and the rows of a
-// synthetic text page (mostly clear, strokes of a few pixels). The goal: at least 5 times as
-// fast on both.
+// stdBits2Ints against the pixel-by-pixel rule on the same rows: random rows, the rows of a
+// synthetic text page (mostly clear, strokes of a few pixels) and rows of long runs (set and
+// clear runs of 20 to 600 pixels, as in scanned drawings and filled areas).
+#include "contest.h"
 #include "image/bit_runs_reference.h"
-#include "ratio_reporter.h"
 #include "std32.h"
-
-#include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
@@ -15,6 +13,7 @@ namespace {
 // An A4 page at 300 dpi: 2480 pixels a row, 3508 rows.
 constexpr int kRowBytes = 310;
 constexpr int kPageRows = 3508;
+constexpr int kRowPixels = kRowBytes * 8;
 
 using Rows = std::vector<std::vector<uint8_t>>;
 
@@ -28,7 +27,7 @@ Rows randomRows() {
 }
 
 void setPixels(std::vector<uint8_t>& row, int from, int count) {
-    for (int pixel = from; pixel < from + count && pixel < kRowBytes * 8; ++pixel)
+    for (int pixel = from; pixel < from + count && pixel < kRowPixels; ++pixel)
         row[pixel / 8] |= static_cast<uint8_t>(0x80 >> pixel % 8);
 }
 
@@ -44,7 +43,7 @@ Rows textPageRows() {
     const int margin = 354;
     for (int top = margin; top + 50 < kPageRows - margin; top += 50) {
         for (int y = top + 10; y < top + 40; ++y) {
-            for (int x = margin; x < kRowBytes * 8 - margin;) {
+            for (int x = margin; x < kRowPixels - margin;) {
                 for (int letters = between(2, 9); letters > 0; --letters, x += 25) {
                     for (int strokes = between(1, 3); strokes > 0; --strokes)
                         setPixels(rows[y], x + between(0, 20), between(2, 5));
@@ -56,38 +55,59 @@ Rows textPageRows() {
     return rows;
 }
 
-const Rows kRandomRows = randomRows();
-const Rows kTextPageRows = textPageRows();
+// Set and clear runs taking turns, each 20 to 600 pixels long, starting at a random place.
+Rows longRunRows() {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> runLength(20, 600);
+    Rows rows(512, std::vector<uint8_t>(kRowBytes));
+    for (auto& row : rows) {
+        bool set = random() & 1;
+        for (int x = 0; x < kRowPixels; set = !set) {
+            int length = runLength(random);
+            if (set)
+                setPixels(row, x, length);
+            x += length;
+        }
+    }
+    return rows;
+}
 
 using RunsOfRow = int32_t (*)(const uint8_t*, int32_t, uint32_t*);
 
-void runsOfRows(benchmark::State& state, RunsOfRow runsOfRow, const Rows& rows) {
+// The words of every row, one after the other.
+std::vector<uint32_t> allRuns(RunsOfRow runsOfRow, const Rows& rows) {
+    std::vector<uint32_t> all;
     std::vector<uint32_t> runs(4 * kRowBytes + 1);
-    for (auto _ : state) {
-        for (const auto& row : rows)
-            benchmark::DoNotOptimize(runsOfRow(row.data(), kRowBytes, runs.data()));
-        benchmark::ClobberMemory();
+    for (const auto& row : rows) {
+        int32_t count = runsOfRow(row.data(), kRowBytes, runs.data());
+        all.insert(all.end(), runs.begin(), runs.begin() + count);
+        all.push_back(static_cast<uint32_t>(count));
     }
-    state.SetBytesProcessed(state.iterations() * rows.size() * kRowBytes);
+    return all;
 }
 
-BENCHMARK_CAPTURE(runsOfRows, library_random, stdBits2Ints, kRandomRows)->Repetitions(9);
-BENCHMARK_CAPTURE(runsOfRows, pixel_by_pixel_random, test::runsPixelByPixel, kRandomRows)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(runsOfRows, library_text_page, stdBits2Ints, kTextPageRows)->Repetitions(9);
-BENCHMARK_CAPTURE(runsOfRows, pixel_by_pixel_text_page, test::runsPixelByPixel, kTextPageRows)
-    ->Repetitions(9);
+void runsOfRows(RunsOfRow runsOfRow, const Rows& rows, std::vector<uint32_t>& runs) {
+    for (const auto& row : rows)
+        bench::keep(runsOfRow(row.data(), kRowBytes, runs.data()));
+}
+
+void race(int rounds, const char* what, const Rows& rows, double goal) {
+    bench::requireSame(allRuns(stdBits2Ints, rows) == allRuns(test::runsPixelByPixel, rows), what);
+    std::vector<uint32_t> runs(4 * kRowBytes + 1);
+    bench::Contest contest("bit_runs", rounds);
+    int library = contest.add("stdBits2Ints", [&] { runsOfRows(stdBits2Ints, rows, runs); });
+    int plain =
+        contest.add("pixel by pixel", [&] { runsOfRows(test::runsPixelByPixel, rows, runs); });
+    contest.run();
+    contest.report(what, plain, library, bench::Goal::atLeast, goal);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::RatioReporter reporter;
-    bench::runInterleaved(argc, argv, reporter);
-    reporter.printRatio("pixel by pixel / stdBits2Ints, random rows",
-                        "runsOfRows/pixel_by_pixel_random", "runsOfRows/library_random", true, 5);
-    reporter.printRatio("pixel by pixel / stdBits2Ints, text-page rows",
-                        "runsOfRows/pixel_by_pixel_text_page", "runsOfRows/library_text_page", true,
-                        5);
-    benchmark::Shutdown();
+    int rounds = bench::roundsFrom(argc, argv);
+    race(rounds, "pixel by pixel / stdBits2Ints, random rows", randomRows(), 20);
+    race(rounds, "pixel by pixel / stdBits2Ints, text-page rows", textPageRows(), 9);
+    race(rounds, "pixel by pixel / stdBits2Ints, rows of long runs", longRunRows(), 10);
     return 0;
 }

@@ -1,9 +1,8 @@
 // Times stdFindFile over a tree of 22 000 files against the same search done by a plain
 // FindFirstFile/FindNextFile walk, and stdCopyDirectory against a plain recursive CopyFile walk,
-// and prints both ratios. A Windows program run under Wine: the library is the DLL itself, and
-// Google Benchmark is not built for this target, so it times itself. Each contender runs a
-// few times in turn and its fastest run counts: on a shared machine the fastest is the one
-// least disturbed by others.
+// and prints both ratios, for information. A Windows program run under Wine: the library is the
+// DLL itself.
+#include "contest.h"
 #include "std32.h"
 
 #include <windows.h>
@@ -23,7 +22,6 @@ constexpr int kTopFolders = 20;
 constexpr int kSubfolders = 10;
 constexpr int kMatchingFiles = 100;
 constexpr int kOtherFiles = 10;
-constexpr int kRepetitions = 5;
 const char kPattern[] = "*.tif";
 
 std::string folderName(int index) {
@@ -100,36 +98,6 @@ bool plainCopy(const std::string& source, const std::string& target) {
     return copied;
 }
 
-double milliseconds(const std::function<void()>& run) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-struct Contest {
-    double library = 1e300;
-    double plain = 1e300;
-};
-
-// Runs both in turn; prepare (untimed) runs before each of them.
-Contest race(const std::function<void()>& library, const std::function<void()>& plain,
-             const std::function<void()>& prepare) {
-    Contest fastest;
-    for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-        prepare();
-        fastest.library = std::min(fastest.library, milliseconds(library));
-        prepare();
-        fastest.plain = std::min(fastest.plain, milliseconds(plain));
-    }
-    return fastest;
-}
-
-void report(const char* what, const Contest& contest) {
-    std::printf("%-45s %9.1f ms, plain walk %9.1f ms, ratio %.3f\n", what, contest.library,
-                contest.plain, contest.library / contest.plain);
-}
-
 std::string scratchRoot() {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -138,7 +106,8 @@ std::string scratchRoot() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = bench::roundsFrom(argc, argv);
     const std::string root = scratchRoot();
     const std::string tree = root + "\\tree";
     const std::string copy = root + "\\copy";
@@ -147,26 +116,35 @@ int main() {
 
     const int expected = kTopFolders * kSubfolders * kMatchingFiles;
     std::vector<const char*> results(expected);
-    int found = 0;
+    int found = stdFindFile(results.data(), tree.c_str(), kPattern);
     std::vector<std::string> plainFound;
-    Contest search = race([&] { found = stdFindFile(results.data(), tree.c_str(), kPattern); },
-                          [&] { plainFind(tree, plainFound); }, [&] { plainFound.clear(); });
-    std::printf("%d files in the tree, %d found by stdFindFile, %zu by the plain walk\n",
-                kTopFolders * kSubfolders * (kMatchingFiles + kOtherFiles), found,
-                plainFound.size());
-    report("stdFindFile", search);
+    plainFind(tree, plainFound);
+    bench::requireSame(found == expected && plainFound.size() == static_cast<std::size_t>(found),
+                       "the files stdFindFile and the plain walk find");
+    // One search or copy is a sample of its own: each takes a good part of a second.
+    bench::Contest search("file_search", rounds, 1, 0);
+    int library =
+        search.add("stdFindFile", [&] { stdFindFile(results.data(), tree.c_str(), kPattern); });
+    int plain = search.add(
+        "plain walk", [&] { plainFind(tree, plainFound); }, [&] { plainFound.clear(); });
+    search.run();
+    search.report("stdFindFile / plain FindFirstFile walk", library, plain, bench::Goal::none);
 
     // The copy is timed on one top folder: 1 100 files, 11 folders.
     const std::string copySource = tree + "\\" + folderName(0);
-    int copied = 1;
-    bool plainCopied = true;
-    Contest copying = race([&] { copied &= stdCopyDirectory(copySource.c_str(), copy.c_str()); },
-                           [&] { plainCopied = plainCopy(copySource, copy) && plainCopied; },
-                           [&] { std::filesystem::remove_all(copy); });
-    std::printf("copies complete: stdCopyDirectory %s, plain walk %s\n", copied ? "yes" : "no",
-                plainCopied ? "yes" : "no");
-    report("stdCopyDirectory (1 100 files)", copying);
+    bool copied = true;
+    auto removeCopy = [&] { std::filesystem::remove_all(copy); };
+    bench::Contest copying("file_search", rounds, 1, 0);
+    library = copying.add(
+        "stdCopyDirectory",
+        [&] { copied = stdCopyDirectory(copySource.c_str(), copy.c_str()) && copied; }, removeCopy);
+    plain = copying.add(
+        "plain walk", [&] { copied = plainCopy(copySource, copy) && copied; }, removeCopy);
+    copying.run();
+    bench::requireSame(copied, "both copies complete");
+    copying.report("stdCopyDirectory / plain CopyFile walk (1 100 files)", library, plain,
+                   bench::Goal::none);
 
     std::filesystem::remove_all(root);
-    return found == expected && copied && plainCopied ? 0 : 1;
+    return 0;
 }

@@ -1,8 +1,8 @@
 // prtcat over a journal of more than 100 MB, against iconv converting the same file from
 // code page 1251 to UTF-8 (which only converts and does not parse). The journal is made in
 // the writer's own record format in a temporary folder and removed at the end.
+#include "contest.h"
 #include "protocol/record_line.h"
-#include "ratio_reporter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,46 +84,31 @@ const Journal& journal() {
     return made;
 }
 
-void runCommand(benchmark::State& state, const std::string& command) {
-    for (auto _ : state) {
-        if (std::system((command + " >/dev/null").c_str()) != 0)
-            state.SkipWithError(("failed: " + command).c_str());
-    }
-    state.SetBytesProcessed(state.iterations() * fs::file_size(journal().file));
+bool runCommand(const std::string& command) {
+    return std::system((command + " >/dev/null").c_str()) == 0;
 }
 
-void iconvConversion(benchmark::State& state) {
-    runCommand(state, "iconv -f CP1251 -t UTF-8 '" + journal().file + "'");
+std::string prtcatCommand(const char* format) {
+    return std::string(PRTCAT_PATH) + " --events '" + journal().table + "' --format " + format +
+           " '" + journal().file + "'";
 }
-BENCHMARK(iconvConversion)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
-
-void prtcatFormat(benchmark::State& state, const char* format) {
-    runCommand(state, std::string(PRTCAT_PATH) + " --events '" + journal().table + "' --format " +
-                          format + " '" + journal().file + "'");
-}
-BENCHMARK_CAPTURE(prtcatFormat, tsv, "tsv")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(prtcatFormat, jsonl, "jsonl")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    journal();
-    bench::RatioReporter reporter;
-    bench::runInterleaved(argc, argv, reporter);
-    reporter.printRatio("prtcat --format tsv speed / iconv speed", "iconvConversion/real_time",
-                        "prtcatFormat/tsv/real_time", true, 1.0);
-    reporter.printRatio("prtcat --format jsonl speed / iconv speed", "iconvConversion/real_time",
-                        "prtcatFormat/jsonl/real_time", true, 0.5);
+    const std::string iconv = "iconv -f CP1251 -t UTF-8 '" + journal().file + "'";
+    const std::string tsv = prtcatCommand("tsv"), jsonl = prtcatCommand("jsonl");
+    for (const std::string* command : {&iconv, &tsv, &jsonl})
+        bench::requireSame(runCommand(*command), command->c_str());
+    // One run of a command is a sample of its own: each takes a good part of a second.
+    bench::Contest contest("prtcat", bench::roundsFrom(argc, argv), 1, 0);
+    int converter = contest.add("iconv", [&] { runCommand(iconv); });
+    int asTsv = contest.add("prtcat tsv", [&] { runCommand(tsv); });
+    int asJsonl = contest.add("prtcat jsonl", [&] { runCommand(jsonl); });
+    contest.run();
+    contest.report("prtcat --format tsv speed / iconv speed", converter, asTsv,
+                   bench::Goal::atLeast, 1.0);
+    contest.report("prtcat --format jsonl speed / iconv speed", converter, asJsonl,
+                   bench::Goal::atLeast, 0.5);
+    return 0;
 }

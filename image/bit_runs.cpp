@@ -69,28 +69,34 @@ static_assert(kActions[1][0x00].addition == kClearByteAddition &&
                   kActions[0][0x00].appendedCount == 0 && kActions[1][0x00].appendedCount == 0,
               "a clear byte only lengthens the clear run");
 
+// 0xFF in the set state only lengthens the set run.
+constexpr uint32_t kSetByteAddition = kActions[1][0xFF].addition;
+static_assert(kActions[1][0xFF].appendedCount == 0 && kSetByteAddition == 8 * kOneSetPixel,
+              "a set byte inside a set run only lengthens it");
+
 // The machine over one row. The current word is kept in a register and stored after every byte;
 // the four appended slots are always copied, and the count of real ones moves the output on.
 // That copy stays inside the caller's 4 * n + 1 words: before byte i at most 4 * i words follow
-// word 0. The state after a byte is that of its last pixel, so it is read from the byte rather
-// than carried through the table: the look-up of one byte never waits for the one before.
+// word 0. The state before a byte is that of the last pixel of the byte before, so the caller
+// reads it from that byte rather than carrying it through the table: the look-up of one byte
+// never waits for the one before, and on x86 no register holds the state.
 class RunMachine {
   public:
     explicit RunMachine(uint32_t* runs) : runs_(runs), current_(runs) { *current_ = word_; }
 
-    void apply(unsigned byte) {
-        const ByteAction& action = kActions[lastPixelSet_][byte];
+    // lastPixelSet: the state before the byte, 1 when the pixel before it was set.
+    void apply(unsigned lastPixelSet, unsigned byte) {
+        const ByteAction& action = kActions[lastPixelSet][byte];
         *current_ = word_ + action.addition;
         std::memcpy(current_ + 1, action.appended, sizeof action.appended);
         current_ += action.appendedCount;
         word_ = (word_ & action.currentMask) + action.currentBase;
-        lastPixelSet_ = byte & 1;
     }
 
-    void applyClearBytes(uint32_t count) {
-        word_ += count * kClearByteAddition;
-        lastPixelSet_ = 0;
-    }
+    void applyClearBytes(uint32_t count) { word_ += count * kClearByteAddition; }
+
+    // 0xFF in the set state costs one addition: eight more set pixels of the current run.
+    void applySetBytesInSetRun(uint32_t count) { word_ += count * kSetByteAddition; }
 
     // The number of words, 0 when no pixel was set: only word 0 has an empty high half, and it
     // stays current until the first set pixel.
@@ -103,38 +109,110 @@ class RunMachine {
     uint32_t* const runs_;
     uint32_t* current_;
     uint32_t word_ = 0;
-    unsigned lastPixelSet_ = 0;
 };
 
-bool nextFourBytesAreClear(const uint8_t* bytes) {
+uint32_t fourBytesAt(const uint8_t* bytes) {
     uint32_t four;
     std::memcpy(&four, bytes, sizeof four);
-    return four == 0;
+    return four;
+}
+
+bool sixteenBytesAreClear(const uint8_t* bytes) {
+    return (fourBytesAt(bytes) | fourBytesAt(bytes + 4) | fourBytesAt(bytes + 8) |
+            fourBytesAt(bytes + 12)) == 0;
+}
+
+bool sixteenBytesAreSet(const uint8_t* bytes) {
+    return (fourBytesAt(bytes) & fourBytesAt(bytes + 4) & fourBytesAt(bytes + 8) &
+            fourBytesAt(bytes + 12)) == ~0u;
 }
 
 // On the clear bytes that make up most of a text page a look-up per byte is not much cheaper
 // than the per-pixel loop, so four clear bytes in a row are taken at once: tested as one 32-bit
-// word and applied as four 0x00 actions, one addition. Inside the text the test is rarely true,
-// so it is well predicted and the short gaps between strokes stay on the look-up path.
-int32_t runsOfRow(const uint8_t* row, int32_t byteCount, uint32_t* runs) {
+// word and applied as four 0x00 actions, one addition; a longer clear run then goes on 16 bytes
+// at a time. Inside a set run 0xFF bytes are taken likewise, four and then sixteen at once.
+// Inside the text the tests are rarely true, so they are well predicted. Four mixed bytes go
+// through their actions one after the other with no test between them. The loop compares the
+// position with the last place where four bytes are left, not the distance to the end, which
+// keeps a register free on x86. The words are read little-endian, as on every target.
+inline __attribute__((always_inline)) int32_t runsOfRow(const uint8_t* row, int32_t byteCount,
+                                                        uint32_t* runs) {
     RunMachine machine(runs);
-    const uint8_t* byte = row;
-    const uint8_t* const end = row + (byteCount > 0 ? byteCount : 0);
-    while (end - byte >= 4) {
-        if (nextFourBytesAreClear(byte)) {
-            machine.applyClearBytes(4);
-            byte += 4;
+    if (byteCount <= 0)
+        return machine.finish();
+    const uint8_t* const end = row + byteCount;
+    // Where fewer bytes are left, the place is the row's start, which the tests then pass.
+    const uint8_t* const lastFour = byteCount >= 4 ? end - 4 : row;
+    const uint8_t* const lastSixteen = byteCount >= 16 ? end - 16 : row;
+    // The first byte starts in the clear state; each later one in that of the byte before.
+    machine.apply(0, row[0]);
+    const uint8_t* byte = row + 1;
+    while (byte <= lastFour) {
+        const uint32_t four = fourBytesAt(byte);
+        if (four == 0) {
+            const uint8_t* clear = byte + 4;
+            while (clear <= lastSixteen && sixteenBytesAreClear(clear))
+                clear += 16;
+            machine.applyClearBytes(static_cast<uint32_t>(clear - byte));
+            byte = clear;
+        } else if (four == ~0u && (byte[-1] & 1)) {
+            const uint8_t* set = byte + 4;
+            while (set <= lastSixteen && sixteenBytesAreSet(set))
+                set += 16;
+            machine.applySetBytesInSetRun(static_cast<uint32_t>(set - byte));
+            byte = set;
         } else {
-            machine.apply(*byte++);
+            // Four bytes of mixed pixels: each through its action, bytes and states taken from
+            // the word already read (the first byte is the lowest). When the three after the
+            // first are all set, a long set run may start there: the loop tests the word from
+            // there instead.
+            machine.apply(byte[-1] & 1, four & 0xFF);
+            const uint32_t rest = four >> 8;
+            if (rest == 0xFFFFFF) {
+                ++byte;
+                continue;
+            }
+            machine.apply(four & 1, rest & 0xFF);
+            machine.apply(four >> 8 & 1, four >> 16 & 0xFF);
+            machine.apply(four >> 16 & 1, four >> 24);
+            byte += 4;
         }
     }
-    while (byte != end)
-        machine.apply(*byte++);
+    for (; byte != end; ++byte)
+        machine.apply(byte[-1] & 1, byte[0]);
     return machine.finish();
 }
+
+#if defined(__i386__) && !defined(__SSE2__)
+// The 32-bit build targets processors without SSE2, where the four appended words move as four
+// loads and four stores a byte, which bounds the loop; where the processor has SSE2 (it is
+// asked once), a copy of the loop compiled for it moves them as one 16-byte load and store.
+__attribute__((target("sse2"))) int32_t runsOfRowWithSse2(const uint8_t* row, int32_t byteCount,
+                                                          uint32_t* runs) {
+    return runsOfRow(row, byteCount, runs);
+}
+
+int32_t runsOfRowWithout(const uint8_t* row, int32_t byteCount, uint32_t* runs) {
+    return runsOfRow(row, byteCount, runs);
+}
+
+bool processorHasSse2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse2");
+}
+
+int32_t bestRunsOfRow(const uint8_t* row, int32_t byteCount, uint32_t* runs) {
+    static const bool sse2 = processorHasSse2();
+    return sse2 ? runsOfRowWithSse2(row, byteCount, runs) : runsOfRowWithout(row, byteCount, runs);
+}
+#else
+int32_t bestRunsOfRow(const uint8_t* row, int32_t byteCount, uint32_t* runs) {
+    return runsOfRow(row, byteCount, runs);
+}
+#endif
 
 } // namespace
 
 extern "C" int32_t stdBits2Ints(const uint8_t* row, int32_t byteCount, uint32_t* runs) {
-    return runsOfRow(row, byteCount, runs);
+    return bestRunsOfRow(row, byteCount, runs);
 }

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
 namespace std32::layout {
 
 namespace {
@@ -49,25 +53,100 @@ std::size_t firstLongRunStart(const std::uint8_t* data, std::size_t from, std::s
 }
 
 // The end of the maximal run that starts at start and is known to be at least kShortestRun
-// long. The run is followed with memcmp against its own start, which holds only the run's
-// value: in stretches as long as the run so far (doubling) until one differs, then in halving
-// stretches to find the end. While growing, the run so far is kShortestRun times a power of
-// two, so the halving steps reach every position of the stretch that differed. The structures are
-// mostly one long run of zeros, and memcmp is the run-time's fastest way through them (it has no
-// search for the first byte that differs from a value).
-std::size_t runEnd(const std::uint8_t* data, std::size_t start, std::size_t size) {
-    std::size_t i = start + kShortestRun;
-    bool growing = true;
-    for (std::size_t step = kShortestRun; step > 0 && i < size;) {
-        std::size_t stretch = std::min(step, size - i);
-        bool equal = std::memcmp(data + i, data + start, stretch) == 0;
-        if (equal)
-            i += stretch;
-        growing = growing && equal;
-        step = growing ? i - start : step / 2;
+// long. The structures are mostly one long run of zeros: the run is followed a block at a time,
+// each block read with no test between its parts, then a word and a byte at a time through
+// the block where it ends. The C library has no search for the first byte that differs from a
+// value, and memcmp against the run's own start reads two streams where this reads one.
+// uniformBlocks gives the offset after the blocks from i on that hold only the value.
+template <class UniformBlocks>
+std::size_t runEndBy(const std::uint8_t* data, std::size_t start, std::size_t size,
+                     UniformBlocks uniformBlocks) {
+    const std::uint8_t value = data[start];
+    std::size_t i = uniformBlocks(data, start + kShortestRun, size, value);
+    const std::uint64_t pattern = value * 0x0101010101010101ull;
+    for (std::uint64_t word; size - i >= 8; i += 8) {
+        std::memcpy(&word, data + i, sizeof word);
+        if (word != pattern)
+            break;
+    }
+    while (i < size && data[i] == value)
+        ++i;
+    return i;
+}
+
+#ifdef __x86_64__
+// 128 bytes a block: four 32-byte AVX2 registers, which most x86-64 processors have (it is
+// asked once), or eight 16-byte SSE2 ones, which all have.
+constexpr std::size_t kBlockSize = 128;
+
+__attribute__((target("avx2"))) std::size_t
+uniformBlocksAvx2(const std::uint8_t* data, std::size_t i, std::size_t size, std::uint8_t value) {
+    const __m256i pattern = _mm256_set1_epi8(static_cast<char>(value));
+    for (; size - i >= kBlockSize; i += kBlockSize) {
+        const __m256i* block = reinterpret_cast<const __m256i*>(data + i);
+        __m256i first = _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(block), pattern),
+                                        _mm256_xor_si256(_mm256_loadu_si256(block + 1), pattern));
+        __m256i second = _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(block + 2), pattern),
+                                         _mm256_xor_si256(_mm256_loadu_si256(block + 3), pattern));
+        __m256i any = _mm256_or_si256(first, second);
+        if (!_mm256_testz_si256(any, any))
+            break;
     }
     return i;
 }
+
+std::size_t uniformBlocksSse2(const std::uint8_t* data, std::size_t i, std::size_t size,
+                              std::uint8_t value) {
+    const __m128i pattern = _mm_set1_epi8(static_cast<char>(value));
+    auto differences = [&](std::size_t at) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        return _mm_xor_si128(bytes, pattern);
+    };
+    for (; size - i >= kBlockSize; i += kBlockSize) {
+        __m128i any = _mm_setzero_si128();
+        for (std::size_t part = 0; part < kBlockSize; part += 32)
+            any =
+                _mm_or_si128(any, _mm_or_si128(differences(i + part), differences(i + part + 16)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF)
+            break;
+    }
+    return i;
+}
+
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+std::size_t runEnd(const std::uint8_t* data, std::size_t start, std::size_t size) {
+    static const bool avx2 = processorHasAvx2();
+    return avx2 ? runEndBy(data, start, size, uniformBlocksAvx2)
+                : runEndBy(data, start, size, uniformBlocksSse2);
+}
+#else
+// 32 bytes a block, as four 64-bit words.
+constexpr std::size_t kBlockSize = 32;
+
+std::size_t uniformBlocksOfWords(const std::uint8_t* data, std::size_t i, std::size_t size,
+                                 std::uint8_t value) {
+    const std::uint64_t pattern = value * 0x0101010101010101ull;
+    auto differences = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        return word ^ pattern;
+    };
+    for (; size - i >= kBlockSize; i += kBlockSize) {
+        if (((differences(i) | differences(i + 8)) | (differences(i + 16) | differences(i + 24))) !=
+            0)
+            break;
+    }
+    return i;
+}
+
+std::size_t runEnd(const std::uint8_t* data, std::size_t start, std::size_t size) {
+    return runEndBy(data, start, size, uniformBlocksOfWords);
+}
+#endif
 
 std::uint8_t* putLiteral(std::uint8_t* out, const std::uint8_t* bytes, std::size_t length) {
     out = putU32(out, kLiteralMark);

@@ -236,9 +236,9 @@ AppendFile* openForAppend(const char* path);
 // do: while it is open, others may read and write the file but not delete or rename it.
 AppendFile* openKeepingName(const char* path);
 // Locks length bytes from offset (which may lie past the end of the file) for this file
-// object alone when no one holds any of them; false, at once, when someone does.
+// object alone when no one holds any of them; false, at once, when someone does. Closing the
+// file releases the lock.
 bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
-void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length);
 // The file's size in bytes; false when it cannot be read.
 bool appendFileSize(AppendFile* file, std::uint64_t& size);
 // Appends the bytes with one write; false when not all of them were written.

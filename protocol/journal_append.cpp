@@ -41,14 +41,15 @@ bool writeWholeOrNothing(const char* path, os::AppendFile* file, std::string_vie
     return false;
 }
 
-// Whether the write succeeded; nothing when the lock was not obtained in time.
+// Whether the write succeeded; nothing when the lock was not obtained in time. The lock is
+// released by closing the file, which follows at once: the system drops a file object's locks
+// when it is closed, and an unlock of its own would cost another call into the system as dear
+// as the lock (under Wine, a round trip to its server).
 std::optional<bool> appendLocked(const char* path, os::AppendFile* file, std::string_view bytes,
                                  unsigned waitMs) {
     if (!lockWithin(file, waitMs))
         return std::nullopt;
-    bool written = writeWholeOrNothing(path, file, bytes);
-    os::unlockBytes(file, kWritersByte, 1);
-    return written;
+    return writeWholeOrNothing(path, file, bytes);
 }
 
 } // namespace

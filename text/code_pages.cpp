@@ -206,27 +206,35 @@ void convertString(char* text, const ByteTable& table) {
         *text = static_cast<char>(entry(table, *text));
 }
 
+// Four bytes at a time, read and written as one word: fewer loads and stores than a byte at a
+// time, and a form the compiler does not turn into vector code (its vector form of a table
+// look-up only emulates a gather and is slower than the plain loop).
 void convertCount(char* buffer, int32_t count, const ByteTable& table) {
     if (!buffer)
         return;
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    for (; count - i >= 4; i += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, buffer + i, sizeof word);
+        word = std::uint32_t{table[word & 0xFF]} | std::uint32_t{table[word >> 8 & 0xFF]} << 8 |
+               std::uint32_t{table[word >> 16 & 0xFF]} << 16 |
+               std::uint32_t{table[word >> 24]} << 24;
+        std::memcpy(buffer + i, &word, sizeof word);
+    }
+    for (; i < count; ++i)
         buffer[i] = static_cast<char>(entry(table, buffer[i]));
 }
 
-// Converts count bytes of the source and terminates the destination. The callers measure the
-// source first (strlen is vectorised), so the conversion loop tests no byte for the terminator.
-void convertToUnicode(StdUnicodeChar* destination, const char* source, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        destination[i] = entry(kAnsiToUnicode, source[i]);
-    destination[count] = 0;
-}
-
-// The length of text, but at most limit: the terminator is looked for no further.
-std::size_t lengthWithin(const char* text, int32_t limit) {
-    std::size_t length = 0;
-    while (static_cast<int64_t>(length) < limit && text[length])
-        ++length;
-    return length;
+// Converts the source up to its terminator, or up to limit bytes, and terminates the
+// destination: one pass that tests each byte as it converts it, as measuring the source
+// first reads it twice.
+void convertToUnicode(StdUnicodeChar* destination, const char* source, std::size_t limit) {
+    std::size_t i = 0;
+    if (source) {
+        for (; i < limit && source[i]; ++i)
+            destination[i] = entry(kAnsiToUnicode, source[i]);
+    }
+    destination[i] = 0;
 }
 
 } // namespace
@@ -263,14 +271,14 @@ StdUnicodeChar stdAnsiToUnicode(int character) {
 
 void stdStrAnsiToUnicode(StdUnicodeChar* destination, const char* source) {
     if (destination)
-        convertToUnicode(destination, source, source ? std::strlen(source) : 0);
+        convertToUnicode(destination, source, SIZE_MAX);
 }
 
 // The limit counts bytes, as in the other counted conversions: at most limit code units and
 // the terminator, so a destination of limit + 1 units is always enough.
 void stdStrNAnsiToUnicode(StdUnicodeChar* destination, const char* source, int32_t limit) {
     if (destination)
-        convertToUnicode(destination, source, source ? lengthWithin(source, limit) : 0);
+        convertToUnicode(destination, source, limit > 0 ? static_cast<std::size_t>(limit) : 0);
 }
 
 unsigned char stdUpperAscii(int character) {

@@ -49,12 +49,6 @@ bool tryLockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) 
                       &start) != FALSE;
 }
 
-void unlockBytes(AppendFile* file, std::uint64_t offset, std::uint64_t length) {
-    OVERLAPPED start = rangeStart(offset);
-    UnlockFileEx(handleOf(file), 0, static_cast<DWORD>(length), static_cast<DWORD>(length >> 32),
-                 &start);
-}
-
 bool appendFileSize(AppendFile* file, std::uint64_t& size) {
     LARGE_INTEGER bytes{};
     if (!GetFileSizeEx(handleOf(file), &bytes))

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -135,6 +136,20 @@ Row sparseRow(std::mt19937& random, double clearByteShare) {
     return row;
 }
 
+// Set and clear runs of 1 to maxRun pixels taking turns, as in drawings and filled areas: whole
+// set and clear bytes in stretches, entered and left at every bit.
+Row longRunRow(std::mt19937& random, int maxRun) {
+    Row row(random() % 400);
+    bool set = random() & 1;
+    for (std::size_t pixel = 0; pixel < 8 * row.size(); set = !set) {
+        std::size_t end = std::min(8 * row.size(), pixel + 1 + random() % maxRun);
+        for (; pixel < end; ++pixel)
+            if (set)
+                row[pixel / 8] |= static_cast<uint8_t>(0x80 >> pixel % 8);
+    }
+    return row;
+}
+
 // Rows of every length up to a few hundred bytes, from nearly clear to nearly set, so that runs
 // cross many bytes.
 TEST(BitRowRuns, RandomRowsMatchThePixelRule) {
@@ -151,6 +166,13 @@ TEST(BitRowRuns, RandomRowsMatchThePixelRule) {
             const Row row = sparseRow(random, clearByteShare);
             ASSERT_EQ(libraryRuns(row), referenceRuns(row))
                 << "clear byte share " << clearByteShare << ", row " << rowIndex;
+        }
+    }
+    for (int maxRun : {40, 200, 600}) {
+        for (int rowIndex = 0; rowIndex < 300; ++rowIndex) {
+            const Row row = longRunRow(random, maxRun);
+            ASSERT_EQ(libraryRuns(row), referenceRuns(row))
+                << "runs up to " << maxRun << ", row " << rowIndex;
         }
     }
 }

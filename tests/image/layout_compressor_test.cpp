@@ -156,12 +156,13 @@ TEST(LayoutCompression, RandomAndAdversarialBlocksRoundTrip) {
             byte = static_cast<std::uint8_t>(random() % alphabet);
         return out;
     };
-    // Runs whose lengths sit around the threshold and around the 32-byte steps of the scan.
+    // Runs whose lengths sit around the threshold and around the 32-byte steps of the scan, and
+    // now and then a long one, which the run's end is followed through in blocks.
     auto runsAround = [&](std::size_t size) {
         Bytes out;
         std::uint8_t value = 0;
         while (out.size() < size) {
-            std::size_t length = 1 + random() % 70;
+            std::size_t length = 1 + random() % (random() % 4 ? 70 : 700);
             out.insert(out.end(), length, value);
             value = static_cast<std::uint8_t>(value + 1 + random() % 3);
         }
@@ -181,6 +182,12 @@ TEST(LayoutCompression, RandomAndAdversarialBlocksRoundTrip) {
         Bytes tail = {1};
         tail.insert(tail.end(), length, 0);
         expectCanonicalRoundTrip(tail, "run to the end, " + std::to_string(length));
+    }
+    // A long run that one other byte ends, at every place of the blocks and words it is read in.
+    for (std::size_t at = layout::kShortestRun; at < 420; ++at) {
+        Bytes broken(420, 0);
+        broken[at] = 1;
+        expectCanonicalRoundTrip(broken, "run broken at " + std::to_string(at));
     }
     for (int round = 0; round < 200; ++round) {
         std::size_t size = 1 + random() % 3000;

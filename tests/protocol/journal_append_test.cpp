@@ -1,6 +1,7 @@
 // Appending to a journal file when a write fails part way, as on a disk that fills up. The
 // append and its os services are compiled into the test program with the file seam, which
 // shortens a write.
+#include "os/os.h"
 #include "os/win32/file_seam.h"
 #include "protocol/journal_append.h"
 #include "support/scratch_folder.h"
@@ -34,6 +35,26 @@ TEST_F(JournalAppend, AWriteThatFailsPartWayLeavesNoFragment) {
         EXPECT_TRUE(append(next)) << kept;
         EXPECT_EQ(test::readFile(path_), first + next) << kept;
     }
+}
+
+// The writers' lock: while another holds it the append gives up and leaves the file as it was;
+// once the append returns, the lock is free for the next writer.
+TEST_F(JournalAppend, WaitsForTheWritersLockAndLeavesItFree) {
+    constexpr std::uint64_t kWritersByte = 0x7fffffff00000000;
+    const std::string record = "#00000\tEvn=002\t\trecord\r\n";
+    std32::os::AppendFile* other = std32::os::openForAppend(path_.c_str());
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(std32::os::tryLockBytes(other, kWritersByte, 1));
+    EXPECT_FALSE(append(record));
+    EXPECT_EQ(test::readFile(path_), "");
+    std32::os::closeAppendFile(other);
+
+    ASSERT_TRUE(append(record));
+    other = std32::os::openForAppend(path_.c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(std32::os::tryLockBytes(other, kWritersByte, 1));
+    std32::os::closeAppendFile(other);
+    EXPECT_EQ(test::readFile(path_), record);
 }
 
 } // namespace

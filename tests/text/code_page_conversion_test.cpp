@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,29 @@ TEST(CodePageStrings, CountedFormsConvertZeroBytesAndStopAtTheCount) {
         stdStrNAnsiToAscii(untouched, count);
         stdStrNAsciiToAnsi(untouched, count);
         EXPECT_STREQ(untouched, "\xC0\xC0") << count;
+    }
+}
+
+// The counted forms go several bytes at a time: every count from none to a few steps, from
+// every start, converts exactly those bytes as the one-character form does.
+TEST(CodePageStrings, CountedFormsConvertEveryByteOfEveryCount) {
+    for (int first = 0; first < 256; first += 13) {
+        char text[20];
+        for (int i = 0; i < 20; ++i)
+            text[i] = static_cast<char>(first + i);
+        for (int start = 0; start < 4; ++start) {
+            for (int32_t count = 0; count <= 13; ++count) {
+                char converted[20];
+                std::memcpy(converted, text, sizeof text);
+                stdStrNAnsiToAscii(converted + start, count);
+                for (int i = 0; i < 20; ++i) {
+                    bool inside = i >= start && i < start + count;
+                    EXPECT_EQ(converted[i], inside ? char(stdAnsiToAscii(text[i])) : text[i])
+                        << "first " << first << ", start " << start << ", count " << count
+                        << ", byte " << i;
+                }
+            }
+        }
     }
 }
 
