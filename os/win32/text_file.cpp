@@ -11,10 +11,8 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-} // namespace
-
-bool readTextFile(const char* path, std::string& text) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "r"));
+bool readFile(const char* path, const char* mode, std::string& text) {
+    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, mode));
     if (!file)
         return false;
     char chunk[4096];
@@ -22,6 +20,16 @@ bool readTextFile(const char* path, std::string& text) {
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         text.append(chunk, got);
     return std::ferror(file.get()) == 0;
+}
+
+} // namespace
+
+bool readTextFile(const char* path, std::string& text) {
+    return readFile(path, "r", text);
+}
+
+bool readBinaryFile(const char* path, std::string& bytes) {
+    return readFile(path, "rb", bytes);
 }
 
 } // namespace std32::os
