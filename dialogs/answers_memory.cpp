@@ -57,21 +57,20 @@ bool readAnswersFile(const char* path, answers::AnswerMap& answers) {
     return answers::isUtf8Text(bytes);
 }
 
-// Writes the answers to save that the file does not hold already. The file is read again under
-// its lock, and the save rule is applied to its keys together with the memory's, so that
-// another instance's answers saved since the load are kept and counted as the writer sees them.
+// Writes the memory's answers to save. The file is read again under its lock and the save rule
+// applied to its keys together with the memory's, so that keys another instance saved since
+// the load count as the writer sees them; that instance's answers are on the file already and
+// are left to it.
 void saveAnswers() {
     ProfileFileLock lock(memory.path);
     if (!lock.mayWrite())
         return;
-    answers::AnswerMap onFile;
-    bool utf8File = readAnswersFile(memory.path, onFile);
-    answers::AnswerMap merged = onFile;
+    answers::AnswerMap merged;
+    bool utf8File = readAnswersFile(memory.path, merged);
     for (const auto& [key, value] : *memory.answers)
         merged[key] = value;
     for (const auto& [key, value] : answers::answersToSave(merged, utf8File, os::lowerCaseAnsi)) {
-        auto saved = onFile.find(key);
-        if (saved == onFile.end() || saved->second != value)
+        if (memory.answers->count(key) != 0)
             stdSetProfileInt(value, memory.path, kSection, key.c_str(), kAnswersFileLocation);
     }
 }

@@ -271,7 +271,8 @@ STD32_API int STD32_CALL stdGetProfileInt(const char* file, const char* section,
  * the remembered answers at StdUnload, are serialised by a lock per file (a named mutex whose
  * name is the file's full path, letter case folded), so that no write loses a key that another
  * process wrote. A writer waits at most 10 s for another's write; when the wait runs out it
- * writes nothing and gives 0 (the answers save then saves nothing). Reads are not serialised. */
+ * writes nothing and gives 0 (the answers save then saves nothing). A mutex that the system
+ * will not make or open leaves the write unserialised. Reads are not serialised. */
 STD32_API int STD32_CALL stdSetProfileString(const char* value, const char* file,
                                              const char* section, const char* key, int location);
 STD32_API int STD32_CALL stdSetProfileInt(int value, const char* file, const char* section,
