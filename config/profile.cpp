@@ -1,15 +1,39 @@
 // Profile (INI) values by file, section and key, through the platform's private-profile
 // calls, with the file placed by the library's path rule.
 #include "config/profile_path.h"
+#include "core/profile_lock.h"
 #include "os/os.h"
 #include "std32.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 bool profilePath(char (&out)[std32::kPathCapacity], const char* file, int location) {
     return std32::makeProfilePath(out, file ? file : "", location, stdGetHomeDirectory());
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// What the file's lines can hold: a line break in any of the three would start a line of its
+// own (a planted section or key); a "=" in a key would move its end, a key that starts with "["
+// or ";" (after the blanks the writer drops) reads as a header or a comment, and a "]" ends a
+// section's name early. A null section, key or value is a deletion, and allowed.
+bool fitsOnItsLine(const char* section, const char* key, const char* value) {
+    if (section &&
+        (hasLineBreak(section) || std::string_view(section).find(']') != std::string_view::npos))
+        return false;
+    if (key) {
+        std::string_view name(key);
+        std::size_t first = name.find_first_not_of(" \t");
+        if (hasLineBreak(name) || name.find('=') != std::string_view::npos ||
+            (first != std::string_view::npos && (name[first] == '[' || name[first] == ';')))
+            return false;
+    }
+    return !value || !hasLineBreak(value);
 }
 
 } // namespace
@@ -23,6 +47,10 @@ int stdGetProfileString(char* buffer, int size, const char* file, const char* se
         return std32::copyBounded(buffer, size > 0 ? size : 0, defaultText ? defaultText : "");
     unsigned capacity = size > 0 ? static_cast<unsigned>(size) : 0;
     unsigned length = std32::os::profileString(section, key, defaultText, buffer, capacity, path);
+    // A list (of keys, or of sections) ends with two terminators, and the platform gives
+    // size - 2 for one that was cut: only a shorter one is known to have fitted.
+    if (!section || !key)
+        return length + 2 < capacity;
     return length != capacity - 1;
 }
 
@@ -37,9 +65,10 @@ int stdGetProfileInt(const char* file, const char* section, const char* key, int
 int stdSetProfileString(const char* value, const char* file, const char* section, const char* key,
                         int location) {
     char path[std32::kPathCapacity] = {};
-    if (!profilePath(path, file, location))
+    if (!fitsOnItsLine(section, key, value) || !profilePath(path, file, location))
         return 0;
-    return std32::os::writeProfileString(section, key, value, path);
+    std32::ProfileFileLock lock(path);
+    return lock.mayWrite() && std32::os::writeProfileString(section, key, value, path);
 }
 
 int stdSetProfileInt(int value, const char* file, const char* section, const char* key,

@@ -5,20 +5,44 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 
 namespace std32::answers {
 
 namespace {
 
-constexpr std::string_view kSectionHeader = "[Dialog Rpt]";
+constexpr std::string_view kSectionName = "Dialog Rpt";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The longest saved value, an answer with both markers ("775"), and its "=".
 constexpr std::size_t kSavedValueLength = 4;
 
-bool isSectionHeader(std::string_view line) {
-    return line.size() == kSectionHeader.size() &&
+// The white space that the profile reader drops around a line, a section's name and a key: the
+// C locale's, and the text-mode end-of-file mark 0x1A.
+bool isReaderSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == '\x1A';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isReaderSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isReaderSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The name of a section header: "[", the name, the last "]" of the line, then anything; nothing
+// for any other line.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    std::size_t close = line.rfind(']');
+    if (line.empty() || line.front() != '[' || close == 0 || close == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(line.substr(1, close - 1));
+}
+
+bool isOurSection(std::string_view name) {
+    return name.size() == kSectionName.size() &&
            std::equal(
-               line.begin(), line.end(), kSectionHeader.begin(),
+               name.begin(), name.end(), kSectionName.begin(),
                [](unsigned char a, unsigned char b) { return upperLatin(a) == upperLatin(b); });
 }
 
@@ -68,18 +92,22 @@ void readAnswers(std::string_view fileText, AnswerMap& answers) {
         std::size_t lineEnd = fileText.find('\n');
         std::string_view line = fileText.substr(0, lineEnd);
         fileText.remove_prefix(lineEnd == std::string_view::npos ? fileText.size() : lineEnd + 1);
-        line = line.substr(0, kLongestLine);
+        line = trimmed(line.substr(0, kLongestLine));
+        if (line.empty())
+            continue;
 
+        std::optional<std::string_view> header = sectionName(line);
         if (!inSection) {
-            inSection = isSectionHeader(line);
+            inSection = header && isOurSection(*header);
             continue;
         }
-        if (!line.empty() && line.front() == '[')
+        if (header)
             return;
         std::size_t equals = line.find('=');
         if (equals == std::string_view::npos)
             continue;
-        answers[std::string(line.substr(0, equals))] = leadingNumber(line.substr(equals + 1));
+        answers[std::string(trimmed(line.substr(0, equals)))] =
+            leadingNumber(line.substr(equals + 1));
     }
 }
 
@@ -87,11 +115,16 @@ bool isUtf8Text(std::string_view fileText) {
     return fileText.substr(0, kUtf8Mark.size()) == kUtf8Mark;
 }
 
+bool isUtf16Text(std::string_view fileBytes) {
+    return fileBytes.substr(0, 2) == "\xFF\xFE";
+}
+
 bool readsBackExactly(std::string_view key, bool utf8File) {
     auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
     return std::none_of(key.begin(), key.end(), isControlByte) &&
            key.find('=') == std::string_view::npos &&
-           (key.empty() || (key.front() != ' ' && key.back() != ' ' && key.front() != '[')) &&
+           (key.empty() || (key.front() != ' ' && key.back() != ' ' && key.front() != '[' &&
+                            key.front() != ';')) &&
            key.size() + kSavedValueLength <= kLongestLine &&
            (!utf8File || std::all_of(key.begin(), key.end(), isAscii));
 }

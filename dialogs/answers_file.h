@@ -34,10 +34,12 @@ constexpr bool isRemembered(std::int32_t value) {
 // can neither end the section nor pass for a line of its own.
 constexpr std::size_t kLongestLine = 1023;
 
-// Reads the section from the file's text (lines end at a line feed): lines before the line
-// "[Dialog Rpt]" (letter case aside, as the profile writer finds its section) are skipped;
-// after it, a line beginning with "[" ends the reading, lines that are empty or have no "="
-// are skipped, and every other line sets the key before its first "=" to the number at the
+// Reads the section from the file's text (lines end at a line feed) as the profile reader
+// reads it, white space (and 0x1A) around each line dropped: lines before the header of
+// "Dialog Rpt" are skipped, a header being a line of "[", the name, the last "]" and anything
+// after it, the name compared with blanks around it dropped and letter case aside; after it,
+// the next header ends the reading, lines that are empty or have no "=" are skipped, and every
+// other line sets the key before its first "=", blanks after it dropped, to the number at the
 // start of the text after it, read as atoi does. A later line with the same key wins. A UTF-8
 // byte-order mark in front of the text is no part of its first line. Throws std::bad_alloc
 // when memory runs out; what was read stays.
@@ -46,11 +48,15 @@ void readAnswers(std::string_view fileText, AnswerMap& answers);
 // A text that begins with the UTF-8 byte-order mark: the profile writer then writes keys to the
 // file in UTF-8, not in the ANSI code the keys are given in.
 bool isUtf8Text(std::string_view fileText);
+// A file that begins with the UTF-16 (little-endian) byte-order mark FF FE: the profile calls
+// read and write it in UTF-16, the ANSI code of the keys converted.
+bool isUtf16Text(std::string_view fileBytes);
 
 // Whether the profile writer writes the key as it is and the reader reads its line back as the
 // same key: no control byte (line breaks, TAB, the text-mode end-of-file mark 0x1A), no blank
-// at either end (the writer drops them), no "=", no "[" in front (a section header), a line
-// of key and saved value within the reader's 1023 characters, and, in a UTF-8 file, ASCII only.
+// at either end (the writer drops them), no "=", no "[" or ";" in front (a header or a comment
+// line, which the profile writer refuses), a line of key and saved value within the reader's 1023
+// characters, and, in a UTF-8 file, ASCII only.
 bool readsBackExactly(std::string_view key, bool utf8File);
 
 // Letter case folded as the platform does where it compares names without it.

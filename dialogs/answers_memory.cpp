@@ -3,6 +3,7 @@
 #include "dialogs/answers_memory.h"
 
 #include "core/path.h"
+#include "core/profile_lock.h"
 #include "dialogs/answers_file.h"
 #include "os/os.h"
 #include "std32.h"
@@ -24,10 +25,55 @@ struct AnswersMemory {
     // Present from RptMemoryLoad to RptMemoryRelease.
     std::optional<answers::AnswerMap> answers;
     char path[kPathCapacity] = {};
-    bool utf8File = false;
 };
 
 AnswersMemory memory;
+
+// The UTF-16 text after the byte-order mark in the ANSI code, as the profile calls give it; an
+// odd last byte is no character.
+std::string ansiOfUtf16(std::string_view bytes) {
+    std::u16string wide(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    // A UTF-16 code unit takes at most two bytes of a multi-byte ANSI code.
+    std::string text(2 * wide.size(), '\0');
+    text.resize(static_cast<std::size_t>(os::wideToAnsi(
+        wide.data(), static_cast<int>(wide.size()), text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Reads the answers of the file into answers; whether the file is UTF-8. A file that cannot be
+// read gives none.
+bool readAnswersFile(const char* path, answers::AnswerMap& answers) {
+    std::string bytes;
+    if (!os::readFileBytes(path, bytes))
+        return false;
+    if (answers::isUtf16Text(bytes)) {
+        answers::readAnswers(ansiOfUtf16(std::string_view(bytes).substr(2)), answers);
+        return false;
+    }
+    answers::readAnswers(bytes, answers);
+    return answers::isUtf8Text(bytes);
+}
+
+// Writes the memory's answers to save. The file is read again under its lock and the save rule
+// applied to its keys together with the memory's, so that keys another instance saved since
+// the load count as the writer sees them; that instance's answers are on the file already and
+// are left to it.
+void saveAnswers() {
+    ProfileFileLock lock(memory.path);
+    if (!lock.mayWrite())
+        return;
+    answers::AnswerMap merged;
+    bool utf8File = readAnswersFile(memory.path, merged);
+    for (const auto& [key, value] : *memory.answers)
+        merged[key] = value;
+    for (const auto& [key, value] : answers::answersToSave(merged, utf8File, os::lowerCaseAnsi)) {
+        if (memory.answers->count(key) != 0)
+            stdSetProfileInt(value, memory.path, kSection, key.c_str(), kAnswersFileLocation);
+    }
+}
 
 } // namespace
 
@@ -40,12 +86,7 @@ int RptMemoryLoad(const char* path) {
         return 0;
     }
     try {
-        std::string text;
-        memory.utf8File = false;
-        if (os::readTextFile(memory.path, text)) {
-            memory.utf8File = answers::isUtf8Text(text);
-            answers::readAnswers(text, *memory.answers);
-        }
+        readAnswersFile(memory.path, *memory.answers);
     } catch (const std::bad_alloc&) {
         // The answers read so far stay.
     }
@@ -60,11 +101,8 @@ int RptMemoryRelease() {
     // there is no file to save to.
     int result = 1;
     try {
-        if (memory.path[0] != '\0') {
-            for (const auto& [key, value] :
-                 answers::answersToSave(*memory.answers, memory.utf8File, os::lowerCaseAnsi))
-                stdSetProfileInt(value, memory.path, kSection, key.c_str(), kAnswersFileLocation);
-        }
+        if (memory.path[0] != '\0')
+            saveAnswers();
     } catch (const std::bad_alloc&) {
         result = 0;
     }

@@ -21,6 +21,9 @@ constexpr Rect kOneButton[] = {{194, 42, 76, 14}};
 constexpr Rect kTwoButtons[] = {{157, 42, 55, 14}, {216, 42, 55, 14}};
 constexpr Rect kThreeButtons[] = {{125, 42, 46, 14}, {175, 42, 46, 14}, {225, 42, 46, 14}};
 
+constexpr unsigned kOkBit = 0x01;
+constexpr unsigned kCancelBit = 0x02;
+
 struct Command {
     int id;
     int answer;
@@ -97,10 +100,17 @@ Rect messageTextRect(bool withIcon) {
     return withIcon ? Rect{23, 12, 244, 22} : Rect{7, 12, 260, 22};
 }
 
-int answerForCommand(os::DialogCommand command) {
-    // The platform's cancel command (Escape, the close box) answers as the Cancel button does.
-    if (command.isCancel)
-        return STD_IDCANCEL;
+int answerForCommand(os::DialogCommand command, int flags) {
+    // The platform's cancel command (Escape, the close box) answers as the platform's own
+    // message box does: Cancel where there is a Cancel button, OK on a box of OK alone, and
+    // nothing on any other box, which never offered Cancel. A button set beyond the six shows
+    // the template's buttons, Cancel among them.
+    if (command.isCancel) {
+        const ButtonSet* set = buttonSetOf(flags);
+        if (!set || (set->mask & kCancelBit))
+            return STD_IDCANCEL;
+        return set->mask == kOkBit ? STD_IDOK : 0;
+    }
     for (const Command& known : kCommands) {
         if (known.id == command.controlId)
             return known.answer;

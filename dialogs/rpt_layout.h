@@ -77,7 +77,8 @@ constexpr Point kIconPosition = {7, 16};
 // The message text beside an icon, or across the full width without one.
 Rect messageTextRect(bool withIcon);
 
-// The answer that a command ends the dialog with; 0 when the command does not end it.
-int answerForCommand(os::DialogCommand command);
+// The answer that a command ends the dialog of those style flags with; 0 when the command does
+// not end it.
+int answerForCommand(os::DialogCommand command, int flags);
 
 } // namespace std32::rpt

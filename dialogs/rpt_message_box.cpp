@@ -26,6 +26,8 @@ struct DialogState {
     int dontShow = -1;
     // Shared system icons: dropped after the dialog, never destroyed.
     os::SystemIcon* icon = nullptr;
+    // The style flags, whose buttons decide what the cancel command answers.
+    int flags = 0;
 };
 
 DialogState state;
@@ -60,13 +62,15 @@ void initialise(os::Window* dialog, void* parameter) {
     const auto& parameters = *static_cast<const DialogParameters*>(parameter);
     rpt::Scale scale = scaleOf(dialog);
     os::setWindowText(dialog, parameters.caption);
-    os::Window* message = os::dialogItem(dialog, rpt::kMessageTextId);
-    if (message)
-        os::setWindowText(message, parameters.text);
     arrangeButtons(dialog, parameters.flags, scale);
     state.icon = os::loadSystemIcon(rpt::knownIconOf(parameters.flags));
-    if (message)
+    // The text goes in once the control has its width: the edit control wraps its whole text
+    // at every change of width, and a long text wrapped at the template's narrow width takes
+    // it many seconds.
+    if (os::Window* message = os::dialogItem(dialog, rpt::kMessageTextId)) {
         place(message, rpt::toPixels(rpt::messageTextRect(state.icon != nullptr), scale));
+        os::setWindowText(message, parameters.text);
+    }
 }
 
 void paint(os::Window* dialog) {
@@ -78,7 +82,7 @@ void paint(os::Window* dialog) {
 
 // The check box is read at every command, so its state when the dialog ends is what counts.
 void command(os::Window* dialog, os::DialogCommand command) {
-    if (int answer = rpt::answerForCommand(command))
+    if (int answer = rpt::answerForCommand(command, state.flags))
         os::endDialog(dialog, answer);
     if (os::Window* checkBox = os::dialogItem(dialog, rpt::kDontShowId))
         state.dontShow = os::buttonCheck(checkBox);
@@ -95,6 +99,7 @@ extern "C" {
 int stdRptMessageBox(const char* text, const char* caption, int flags, const char* key) {
     os::Module* module = os::moduleHandle(kModuleName);
     state.dontShow = -1;
+    state.flags = flags;
     const char* chosenKey = key ? key : (text ? text : "");
     if (std::optional<int> remembered = std32::answers::rememberedAnswer(chosenKey))
         return *remembered;

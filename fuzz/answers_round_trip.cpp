@@ -2,8 +2,7 @@
 // with the value saved under it. The profile writer that saves the answers is the platform's,
 // so it is modelled here as it is seen to behave: blanks and TABs around a key are
 // dropped, and a key that matches a saved one but for letter case overwrites that one's value,
-// keeping its line. The file is read back as the run-time's text mode reads it: lines end at
-// a line feed, and the text ends at the first byte 0x1A.
+// keeping its line. The file is read back as its bytes.
 #include "core/latin_letters.h"
 #include "dialogs/answers_file.h"
 #include "fuzz_check.h"
@@ -54,11 +53,11 @@ void writeAnswer(std::vector<Line>& section, const std::string& key, std::int32_
     section.push_back({written, value});
 }
 
-std::string textModeRead(const std::vector<Line>& section) {
+std::string fileText(const std::vector<Line>& section) {
     std::string text = "[Dialog Rpt]\n";
     for (const Line& line : section)
         text += line.key + "=" + std::to_string(line.value) + "\n";
-    return text.substr(0, text.find('\x1A'));
+    return text;
 }
 
 } // namespace
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [key, value] : saved)
         writeAnswer(section, key, value);
     answers::AnswerMap read;
-    answers::readAnswers(textModeRead(section), read);
+    answers::readAnswers(fileText(section), read);
     for (const auto& [key, value] : saved) {
         auto found = read.find(key);
         fuzz::require(found != read.end(), "a saved key is not read back");

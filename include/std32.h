@@ -273,14 +273,26 @@ STD32_API int STD32_CALL stdFindFile(const char** results, const char* root, con
  * A path that would not fit in 260 bytes is not used: readers return the default, writers 0. */
 enum { STD_PROFILE_AS_GIVEN = 1, STD_PROFILE_NO_CONFIG = 2 };
 
-/* 1 when the value fitted; 0 when it filled the buffer with size - 1 characters. */
+/* 1 when the value fitted; 0 when it filled the buffer with size - 1 characters. With a null key
+ * (the list of the section's keys) or a null section (the list of sections) the result tells
+ * the same of the list: 0 when it was cut or only just fitted, which the platform reports
+ * alike. */
 STD32_API int STD32_CALL stdGetProfileString(char* buffer, int size, const char* file,
                                              const char* section, const char* key, int location,
                                              const char* defaultText);
 /* The value, or defaultValue when the key is absent. */
 STD32_API int STD32_CALL stdGetProfileInt(const char* file, const char* section, const char* key,
                                           int location, int defaultValue);
-/* 1 on success, 0 on failure. A null key deletes the section, a null value the key. */
+/* 1 on success, 0 on failure. A null key deletes the section, a null value the key.
+ * What a line of the file cannot hold is refused with 0 and nothing written: a value with CR or
+ * LF; a key with CR, LF or "=", or one that starts with "[" or ";" (after leading blanks); a
+ * section name with CR, LF or "]".
+ * The writes of one file by all processes of the machine, these two functions and the save of
+ * the remembered answers at StdUnload, are serialised by a lock per file (a named mutex whose
+ * name is the file's full path, letter case folded), so that no write loses a key that another
+ * process wrote. A writer waits at most 10 s for another's write; when the wait runs out it
+ * writes nothing and gives 0 (the answers save then saves nothing). A mutex that the system
+ * will not make or open leaves the write unserialised. Reads are not serialised. */
 STD32_API int STD32_CALL stdSetProfileString(const char* value, const char* file,
                                              const char* section, const char* key, int location);
 STD32_API int STD32_CALL stdSetProfileInt(int value, const char* file, const char* section,
@@ -503,10 +515,17 @@ STD32_API void STD32_CALL stdAssert(const char* expression, const char* file, in
  * byte-order mark), and StdLoad reads them back. A line there with an answer code 1 to 7 OR
  * 0x100 silences the key too without being saved; any other value asks. A key is saved only
  * when it reads back as itself and shares its line with no other key: keys holding a control
- * byte (line breaks, TAB, 0x1A) or "=", beginning with "[", with a blank at either end, of
- * more than 1019 characters, with non-ASCII bytes in a UTF-8 file, or equal to another key
+ * byte (line breaks, TAB, 0x1A) or "=", beginning with "[" or ";", with a blank at either end,
+ * of more than 1019 characters, with non-ASCII bytes in a UTF-8 file, or equal to another key
  * but for letter case or blanks at the ends, are remembered for the run only. Returns the
  * answer code, or -1 when the dialog could not be shown. */
+/* The file is read as the profile calls read it: also in UTF-16 (after the byte-order mark
+ * FF FE), with blanks around a line, around a section's name and after a key not counted. The
+ * save at StdUnload holds the file's write lock (see stdSetProfileString) while it reads the
+ * file again, merges this run's answers into it and writes them, so that instances of a program
+ * ending at once keep every answer either of them saved. Escape (and the close box) answers
+ * Cancel on a box with a Cancel button and OK on a box of OK alone; on any other box it does
+ * nothing. */
 STD32_API int STD32_CALL stdRptMessageBox(const char* text, const char* caption, int flags,
                                           const char* key);
 

@@ -110,6 +110,20 @@ unsigned profileString(const char* section, const char* key, const char* default
 int profileInt(const char* section, const char* key, int defaultValue, const char* path);
 bool writeProfileString(const char* section, const char* key, const char* value, const char* path);
 
+// ---- named locks
+// A mutex that every process of the machine reaches by its name ("Global\\" in front) and
+// one thread holds at a time; the thread that holds it may take it again.
+struct NamedLock;
+enum class LockWait { acquired, timedOut, failed };
+// Opens the mutex, made when missing, and waits up to timeoutMs for it. On acquired, lock
+// holds it (also when its last holder ended without releasing it); on timedOut and failed
+// (no such mutex can be had: a name the platform refuses, access denied), lock is null.
+LockWait acquireNamedLock(const char* name, unsigned timeoutMs, NamedLock*& lock);
+// Releases the mutex and closes it.
+void releaseNamedLock(NamedLock* lock);
+// The longest name the platform takes, without its terminator.
+constexpr std::size_t kLongestLockName = 259;
+
 // ---- text
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
@@ -122,6 +136,7 @@ int formatText(char* buffer, std::size_t capacity, const char* format, va_list a
 // Letters in the system's ANSI code page made lower case, in place, as the platform folds case
 // where it compares names without it.
 void lowerCaseAnsi(std::string& text);
+void lowerCaseAnsi(char* text, std::size_t length);
 
 // ---- text files
 // The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it

@@ -12,8 +12,12 @@ int wideToAnsi(const char16_t* source, int length, char* destination, int capaci
 }
 
 void lowerCaseAnsi(std::string& text) {
-    if (!text.empty())
-        CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    lowerCaseAnsi(text.data(), text.size());
+}
+
+void lowerCaseAnsi(char* text, std::size_t length) {
+    if (length != 0)
+        CharLowerBuffA(text, static_cast<DWORD>(length));
 }
 
 } // namespace std32::os

@@ -21,7 +21,7 @@ TEST(AnswersFile, ReadsOnlyTheDialogRptSection) {
     answers::AnswerMap map = read("Before=518\n"
                                   "[Other]\n"
                                   "Other=519\n"
-                                  " [Dialog Rpt]\n"
+                                  "[Dialog Rpt\n"
                                   "Skipped=1\n"
                                   "[Dialog Rpt]\n"
                                   "Save changes=518\n"
@@ -42,7 +42,7 @@ TEST(AnswersFile, KeyIsTheTextBeforeTheFirstEqualsAndTheValueReadsLikeAtoi) {
         const char* key;
         std::int32_t value;
     } cases[] = {
-        {" spaced key =518", " spaced key ", 518},
+        {" spaced key =518", "spaced key", 518},
         {"a=b=6", "a", 0},
         {"=519", "", 519},
         {"k=  -7x", "k", -7},
@@ -105,7 +105,7 @@ TEST(AnswersFile, OnlyKeysThatReadBackExactlyAreSaved) {
         {"Save changes", true},
         {"", true},
         {"a]b[", true},
-        {";x", true},
+        {";x", false},
         {"\xC4\xE0", true},
         {"two\nlines", false},
         {"cr\r", false},

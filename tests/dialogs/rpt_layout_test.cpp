@@ -1,4 +1,5 @@
 #include "dialogs/rpt_layout.h"
+#include "std32.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,28 @@ TEST(RptDialogLayout, OnlyButtonsAndTheCancelCommandEndTheDialog) {
         {0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rpt::answerForCommand({false, c.control}), c.answer) << c.control;
-    EXPECT_EQ(rpt::answerForCommand({true, 0}), 2); // the platform's cancel command
+        EXPECT_EQ(rpt::answerForCommand({false, c.control}, STD_MB_YESNOCANCEL), c.answer)
+            << c.control;
+    EXPECT_EQ(rpt::answerForCommand({true, 0}, STD_MB_YESNOCANCEL), 2); // the cancel command
+}
+
+// Escape and the close box answer only what the box offers, as the platform's message box does.
+TEST(RptDialogLayout, TheCancelCommandAnswersWhatTheButtonsOffer) {
+    struct Case {
+        int buttons;
+        int answer;
+    } cases[] = {
+        {STD_MB_OK, 1},
+        {STD_MB_OKCANCEL, 2},
+        {STD_MB_ABORTRETRYIGNORE, 0},
+        {STD_MB_YESNOCANCEL, 2},
+        {STD_MB_YESNO, 0},
+        {STD_MB_RETRYCANCEL, 2},
+        {6, 2}, // beyond the six sets: the template's buttons, Cancel among them
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rpt::answerForCommand({true, 0}, c.buttons | STD_MB_ICONQUESTION), c.answer)
+            << c.buttons;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/at_once.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,107 @@ TEST_F(RptAnswers, MarkerBitsWithoutAnAnswerAsk) {
     EXPECT_EQ(test::valueOf(result.output, "rpt", 1), "2");
     EXPECT_EQ(test::valueOf(result.output, "rpt", 2), "2");
     EXPECT_EQ(test::readFile(ini()), file);
+}
+
+// ASCII text in UTF-16, little-endian, as a file after its byte-order mark holds it.
+std::string utf16(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii)
+        bytes += {c, '\0'};
+    return bytes;
+}
+
+constexpr const char* kUtf16Mark = "\xFF\xFE";
+
+// Files as the profile calls write and read them: in UTF-16 after the mark FF FE, and with
+// blanks around lines, section names and keys, which they do not count.
+TEST_F(RptAnswers, TheFileIsReadAsTheProfileCallsReadIt) {
+    struct Case {
+        std::string file;
+        const char* key;
+        const char* answer; // 2 when the box is shown: it is answered with Escape
+    } cases[] = {
+        {kUtf16Mark + utf16("[Dialog Rpt]\r\nk16=518\r\n"), "k16", "6"},
+        {"[Dialog Rpt]\r\nka=519\r\n  [Other]\r\nkb=518\r\n", "kb", "2"},
+        {"[Dialog Rpt]\r\nka=519\r\n  [Other]\r\nkb=518\r\n", "ka", "7"},
+        {"[Dialog Rpt]\r\n  padded = 518\r\n", "padded", "6"},
+        {"[Dialog Rpt] \r\nk=518\r\n", "k", "6"},
+        {"\t[ Dialog Rpt ]x\r\nk=518\r\n", "k", "6"},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(ini(), c.file);
+        // A box that should not be shown is not answered: the host would wait for it and fail.
+        std::string caption = uniqueCaption("read");
+        std::unique_ptr<test::WindowAnswerer> escape;
+        if (std::string(c.answer) == "2")
+            escape = std::make_unique<test::WindowAnswerer>(caption, kCancelCommand);
+        test::ProcessResult result =
+            run(join({{"load"}, box(caption, STD_MB_YESNOCANCEL, c.key), {"unload"}}));
+        EXPECT_EQ(test::valueOf(result.output, "rpt"), c.answer) << c.key << " in " << c.file;
+    }
+}
+
+// What is saved to a UTF-16 file is there, in UTF-16, and silences the box in the next run.
+TEST_F(RptAnswers, AnAnswerSavedToAUtf16FileIsGivenBackNextRun) {
+    test::writeFile(ini(), kUtf16Mark + utf16("[S]\r\n"));
+    std::string caption = uniqueCaption("utf16");
+    test::WindowAnswerer tickedNo(caption, kNo, tick);
+    run(join({{"load"}, box(caption, STD_MB_YESNO, "Keep"), {"unload"}}));
+    EXPECT_TRUE(tickedNo.answered());
+    EXPECT_NE(test::readFile(ini()).find(utf16("Keep=519\r\n")), std::string::npos);
+    test::ProcessResult nextRun =
+        run(join({{"load"}, box(uniqueCaption("never shown"), STD_MB_YESNO, "Keep"), {"unload"}}));
+    EXPECT_EQ(test::valueOf(nextRun.output, "rpt"), "7");
+}
+
+// Escape is the platform's cancel command: on a box without Cancel it neither ends the dialog
+// nor is remembered, and the box is answered with one of its own buttons.
+TEST_F(RptAnswers, EscapeOnAYesNoBoxIsNeitherAnAnswerNorRemembered) {
+    std::string caption = uniqueCaption("escape");
+    bool visibleAfterEscape = false;
+    test::WindowAnswerer tickedYes(caption, kYes, [&](HWND dialog) {
+        tick(dialog);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kCancelCommand, BN_CLICKED), 0);
+        // Ending a dialog hides it at once.
+        visibleAfterEscape = IsWindowVisible(dialog);
+    });
+    test::ProcessResult result =
+        run(join({{"load"}, box(caption, STD_MB_YESNO, "Escaped"), {"unload"}}));
+    EXPECT_TRUE(visibleAfterEscape);
+    EXPECT_EQ(test::valueOf(result.output, "rpt"), "6");
+    EXPECT_NE(test::readFile(ini()).find("Escaped=518\r\n"), std::string::npos)
+        << test::readFile(ini());
+}
+
+// Two instances of the program tick their answers and end at the same moment, many times over:
+// every answer of either is in the file afterwards.
+TEST_F(RptAnswers, InstancesEndingAtOnceKeepEachOthersAnswers) {
+    constexpr int kRounds = 20, kAnswers = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        DeleteFileA(ini().c_str());
+        std::vector<std::unique_ptr<test::WindowAnswerer>> answerers;
+        std::vector<test::HostRun> instances(2);
+        for (int instance = 0; instance < 2; ++instance) {
+            instances[instance].beforeStart = {"load"};
+            for (int i = 0; i < kAnswers; ++i) {
+                std::string caption = uniqueCaption("instance");
+                answerers.push_back(std::make_unique<test::WindowAnswerer>(caption, kOk, tick));
+                std::string key = std::string(1, "AB"[instance]) + std::to_string(i);
+                instances[instance].beforeStart =
+                    join({instances[instance].beforeStart, box(caption, STD_MB_OK, key)});
+            }
+            instances[instance].afterStart = {"unload"};
+        }
+        test::runAtOnce(suite_, instances);
+        answerers.clear();
+        std::string file = test::readFile(ini());
+        int lost = 0;
+        for (const char* instance : {"A", "B"}) {
+            for (int i = 0; i < kAnswers; ++i)
+                lost += file.find(instance + std::to_string(i) + "=513\r\n") == std::string::npos;
+        }
+        ASSERT_EQ(lost, 0) << "round " << round << ":\n" << file;
+    }
 }
 
 TEST_F(RptAnswers, NoModuleNamedStd32GivesMinusOne) {
@@ -375,6 +477,35 @@ TEST(RptDialog, TheIconSurvivesARepaintThatErasesTheBackground) {
     EXPECT_EQ(stdRptMessageBox("Text", caption.c_str(), STD_MB_OK | STD_MB_ICONSTOP, nullptr),
               STD_IDOK);
     EXPECT_GT(differing, 100) << "pixels of the icon";
+}
+
+// The text control of the dialog when its text was set: an edit control wraps its whole text
+// at every change of its width, so a long text set at the template's narrow width and wrapped
+// again at the final one keeps the box from answering for many seconds.
+int widthAtSetText = -1;
+
+LRESULT CALLBACK recordWidthAtSetText(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_SETTEXT &&
+        GetDlgCtrlID(sent->hwnd) == kMessageText) {
+        RECT rect{};
+        GetWindowRect(sent->hwnd, &rect);
+        widthAtSetText = rect.right - rect.left;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(RptDialog, ALongTextIsSetAtTheControlsFinalWidth) {
+    std::string text;
+    while (text.size() < 64 * 1024)
+        text += "A long line of a report that the box shows in full. ";
+    HHOOK hook =
+        SetWindowsHookExA(WH_CALLWNDPROC, recordWidthAtSetText, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    ShownDialog shown;
+    EXPECT_EQ(showAndAnswer(STD_MB_OK, kOk, shown, text.c_str()), STD_IDOK);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(widthAtSetText, shown.messageText.right - shown.messageText.left);
 }
 
 TEST(RptDialog, EnglishTemplateForAnEnglishUser) {

@@ -2,6 +2,8 @@
 // message box and assertion.
 #include "hosts/host.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -65,6 +67,30 @@ const host::Verb setProfile("setprofile", 5, [](const Args& args) {
     print("setprofile=",
           HOST_EXPORT(stdSetProfileString)(text(args[0]), text(args[1]), text(args[2]),
                                            text(args[3]), std::stoi(args[4])));
+});
+
+// Writes count keys, prefix followed by the number, each with the value "v".
+const host::Verb setProfileKeys("setprofilekeys", 4, [](const Args& args) {
+    auto set = HOST_EXPORT(stdSetProfileString);
+    int failed = 0;
+    for (int i = 0, count = std::stoi(args[3]); i < count; ++i)
+        failed +=
+            !set("v", args[0].c_str(), args[1].c_str(), (args[2] + std::to_string(i)).c_str(), 0);
+    print("failed writes=", failed);
+});
+
+// The start line of processes that a test runs at once: signals the event named first, then
+// waits for the one named second, which the test sets once every process has arrived.
+const host::Verb gate("gate", 2, [](const Args& args) {
+    HANDLE arrived = OpenEventA(EVENT_MODIFY_STATE, FALSE, args[0].c_str());
+    HANDLE start = OpenEventA(SYNCHRONIZE, FALSE, args[1].c_str());
+    bool started =
+        arrived && start && SetEvent(arrived) && WaitForSingleObject(start, 60000) == WAIT_OBJECT_0;
+    print("started=", started);
+    if (arrived)
+        CloseHandle(arrived);
+    if (start)
+        CloseHandle(start);
 });
 
 // Prints where stdAssert begins, then calls it.
