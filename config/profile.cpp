@@ -1,39 +1,16 @@
 // Profile (INI) values by file, section and key, through the platform's private-profile
 // calls, with the file placed by the library's path rule.
 #include "config/profile_path.h"
-#include "core/profile_lock.h"
+#include "core/profile_write.h"
 #include "os/os.h"
 #include "std32.h"
 
 #include <cstdio>
-#include <string_view>
 
 namespace {
 
 bool profilePath(char (&out)[std32::kPathCapacity], const char* file, int location) {
     return std32::makeProfilePath(out, file ? file : "", location, stdGetHomeDirectory());
-}
-
-bool hasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-// What the file's lines can hold: a line break in any of the three would start a line of its
-// own (a planted section or key); a "=" in a key would move its end, a key that starts with "["
-// or ";" (after the blanks the writer drops) reads as a header or a comment, and a "]" ends a
-// section's name early. A null section, key or value is a deletion, and allowed.
-bool fitsOnItsLine(const char* section, const char* key, const char* value) {
-    if (section &&
-        (hasLineBreak(section) || std::string_view(section).find(']') != std::string_view::npos))
-        return false;
-    if (key) {
-        std::string_view name(key);
-        std::size_t first = name.find_first_not_of(" \t");
-        if (hasLineBreak(name) || name.find('=') != std::string_view::npos ||
-            (first != std::string_view::npos && (name[first] == '[' || name[first] == ';')))
-            return false;
-    }
-    return !value || !hasLineBreak(value);
 }
 
 } // namespace
@@ -65,10 +42,9 @@ int stdGetProfileInt(const char* file, const char* section, const char* key, int
 int stdSetProfileString(const char* value, const char* file, const char* section, const char* key,
                         int location) {
     char path[std32::kPathCapacity] = {};
-    if (!fitsOnItsLine(section, key, value) || !profilePath(path, file, location))
+    if (!profilePath(path, file, location))
         return 0;
-    std32::ProfileFileLock lock(path);
-    return lock.mayWrite() && std32::os::writeProfileString(section, key, value, path);
+    return std32::writeProfileValue(section, key, value, path);
 }
 
 int stdSetProfileInt(int value, const char* file, const char* section, const char* key,

@@ -2,15 +2,17 @@
 // the master switch isDumpOn (read once per load) and one switch per dump kind (read at every
 // request). Every switch read is written back, so the file lists each switch asked for.
 #include "core/path.h"
+#include "core/profile_write.h"
+#include "os/os.h"
 #include "std32.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr const char* kSettingsFile = "std32.ini";
 constexpr const char* kSection = "Dump";
-constexpr int kSettingsLocation = STD_PROFILE_AS_GIVEN | STD_PROFILE_NO_CONFIG;
 constexpr std::size_t kDumpNameCapacity = 256;
 
 struct DumpSettings {
@@ -23,9 +25,12 @@ struct DumpSettings {
 
 DumpSettings dump;
 
+// The file's bare name goes to the platform as it is, which places it in the Windows folder.
 int readSwitch(const char* key) {
-    int value = stdGetProfileInt(kSettingsFile, kSection, key, kSettingsLocation, 0);
-    stdSetProfileInt(value, kSettingsFile, kSection, key, kSettingsLocation);
+    int value = std32::os::profileInt(kSection, key, 0, kSettingsFile);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    std32::writeProfileValue(kSection, key, text, kSettingsFile);
     return value;
 }
 

@@ -173,7 +173,8 @@ TEST_F(SerialLayoutDumps, NamesThatAreNoPlainFileNamePartsAreRefused) {
     const std::string names[] = {"..\\..\\..\\up", "sub\\page", "sub/page", "c:page", "a=b", "..",
                                  "bell\x07"};
     for (const std::string& name : names) {
-        setSwitch(name, 3);
+        // Switched on where a profile key can hold the name ("a=b" cannot be a key).
+        stdSetProfileInt(3, "std32.ini", "Dump", name.c_str(), 3);
         std::string before = test::readFile(test::windowsIni());
         test::ProcessResult result =
             run(join({rect(name, 1, 2, 3, 4, 0, 0, 0),
