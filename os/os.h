@@ -101,6 +101,9 @@ bool writeProfileString(const char* section, const char* key, const char* value,
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
+// Converts length bytes of the system's current ANSI code page into UTF-16 code units: the
+// number written, 0 on failure (also for length 0).
+int ansiToWide(const char* source, int length, char16_t* destination, int capacity);
 // Formats the arguments by the printf format with the platform run-time's formatter into
 // buffer (capacity of at least 1), keeping what fits before the terminator, which is always
 // written: the length kept, or -1, with buffer empty, when the text cannot be formatted.

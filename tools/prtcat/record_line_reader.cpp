@@ -1,5 +1,6 @@
 #include "tools/prtcat/record_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -61,6 +62,14 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 
 } // namespace
 
+bool isCalendarDate(int year, int month, int day) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
+}
+
 int64_t Timestamp::key() const {
     return ((((int64_t{year} * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
 }
@@ -75,8 +84,7 @@ bool parseTimestamp(std::string_view text, Timestamp& time) {
                       readDigits(text, at, 2, month) && readSeparator(text, at, '.') &&
                       readDigits(text, at, 4, year) && at == text.size();
     // A leap second is a second the run-time's local time can give.
-    if (!wellFormed || hour > 23 || minute > 59 || second > 60 || day < 1 || day > 31 ||
-        month < 1 || month > 12)
+    if (!wellFormed || hour > 23 || minute > 59 || second > 60 || !isCalendarDate(year, month, day))
         return false;
     time = {year, month, day, hour, minute, second};
     return true;
@@ -119,8 +127,9 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
     fields.emplace_back(parameters.data() + start, parameters.size() - start);
 }
 
-// Twice the longest line: a whole line always fits after what came before it is moved out.
-LineReader::LineReader(Source source) : source_(std::move(source)), buffer_(2 * kMaxLineLength) {}
+// Small at first, as many files may be read at once; it grows for a long line, up to twice the
+// longest, where a whole line always fits after what came before it is moved out.
+LineReader::LineReader(Source source) : source_(std::move(source)), buffer_(kInitialCapacity) {}
 
 LineReader::Result LineReader::next(std::string_view& text) {
     for (;;) {
@@ -163,7 +172,8 @@ LineReader::Result LineReader::rest(std::string_view& text) {
     return result;
 }
 
-// Moves the unfinished line to the front and reads behind it.
+// Moves the unfinished line to the front, makes room when it fills the buffer, and reads
+// behind it.
 bool LineReader::fill() {
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -171,6 +181,8 @@ bool LineReader::fill() {
         scanned_ -= begin_;
         begin_ = 0;
     }
+    if (end_ == buffer_.size())
+        buffer_.resize(std::min(2 * buffer_.size(), 2 * kMaxLineLength));
     std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
     end_ += got;
     return got > 0;

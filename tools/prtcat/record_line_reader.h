@@ -23,6 +23,9 @@ struct Timestamp {
     int64_t key() const;
 };
 
+// Whether the day exists in the Gregorian calendar (no 31 February, 29 February in leap years).
+bool isCalendarDate(int year, int month, int day);
+
 // Reads "hh:mm:ss dd.mm.yyyy", the form of the "ST=" field; false for anything else.
 bool parseTimestamp(std::string_view text, Timestamp& time);
 
@@ -49,6 +52,7 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
 class LineReader {
   public:
     static constexpr std::size_t kMaxLineLength = 1 << 20;
+    static constexpr std::size_t kInitialCapacity = 32 << 10;
 
     // Fills the buffer with up to capacity bytes and returns their number; 0 when the stream
     // has nothing more for now.

@@ -3,6 +3,7 @@
 #include "tools/prtcat/windows_cyrillic.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace prtcat {
@@ -114,6 +115,31 @@ std::string escapeOf(Format format, unsigned char byte) {
     return "";
 }
 
+// A C1 control (U+0080 to U+009F) in its UTF-8 form: a terminal may act on it as on ESC.
+bool isC1Control(std::string_view utf8) {
+    return utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
+           static_cast<unsigned char>(utf8[1]) < 0xA0;
+}
+
+// What a character, in UTF-8, becomes in the format's output.
+std::string outputOf(Format format, std::string_view utf8) {
+    if (utf8.size() == 1) {
+        std::string escaped = escapeOf(format, static_cast<unsigned char>(utf8[0]));
+        return escaped.empty() ? std::string(utf8) : escaped;
+    }
+    if (format == Format::text && isC1Control(utf8))
+        return hexEscape("\\u00", static_cast<unsigned char>(utf8[1]));
+    return std::string(utf8);
+}
+
+// A byte of a file name that is not part of a UTF-8 character: shown as its value where the
+// format has an escape for it, as U+FFFD where a reader needs valid text (JSON, spreadsheets).
+std::string outputOfStrayByte(Format format, unsigned char byte) {
+    if (format == Format::text || format == Format::tsv)
+        return hexEscape("\\x", byte);
+    return "\xEF\xBF\xBD";
+}
+
 bool needsCsvQuotes(std::string_view text) {
     return text.find_first_of(",\"\r\n") != std::string_view::npos;
 }
@@ -126,16 +152,15 @@ char separatorOf(Format format) {
 
 RecordWriter::RecordWriter(Format format, std::FILE* out, bool showFileName)
     : format_(format), out_(out), showFileName_(showFileName), buffer_(kBlockSize) {
-    for (int byte = 0; byte < 256; ++byte) {
-        auto code = static_cast<unsigned char>(byte);
-        std::string escaped = byte < 0x80 ? escapeOf(format, code) : "";
-        std::string_view text = escaped.empty() ? utf8Of(code) : std::string_view(escaped);
-        std::string_view name = escaped.empty()
-                                    ? std::string_view(reinterpret_cast<const char*>(&code), 1)
-                                    : std::string_view(escaped);
-        textPieces_[byte] = pieceOf(text);
-        namePieces_[byte] = pieceOf(name);
-    }
+    for (int byte = 0; byte < 256; ++byte)
+        textPieces_[byte] = pieceOf(outputOf(format, utf8Of(static_cast<unsigned char>(byte))));
+}
+
+std::string RecordWriter::terminalText(std::string_view text) {
+    std::string shown;
+    for (char c : text)
+        shown += outputOf(Format::text, utf8Of(static_cast<unsigned char>(c)));
+    return shown;
 }
 
 RecordWriter::Piece RecordWriter::pieceOf(std::string_view bytes) {
@@ -160,16 +185,18 @@ bool RecordWriter::quotes(std::string_view value) const {
     return format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(value));
 }
 
-// The name is not in the journal's code: it is written as it was given, escaped as the
-// format needs.
 std::string RecordWriter::shownFileName(std::string_view name) const {
     std::string shown;
     bool quoted = quotes(name);
     if (quoted)
         shown += '"';
-    for (char c : name) {
-        const Piece& piece = namePieces_[static_cast<unsigned char>(c)];
-        shown.append(piece.bytes, piece.length);
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t start = at;
+        uint32_t codePoint = 0;
+        if (decodeUtf8(name, at, codePoint))
+            shown += outputOf(format_, name.substr(start, at - start));
+        else
+            shown += outputOfStrayByte(format_, static_cast<unsigned char>(name[at++]));
     }
     if (quoted)
         shown += '"';
@@ -339,13 +366,22 @@ void RecordWriter::plain(std::string_view text) {
 
 bool RecordWriter::flush() {
     writeOut();
-    return std::fflush(out_) == 0 && !std::ferror(out_);
+    if (!failed_ && std::fflush(out_) != 0)
+        noteFailure();
+    return !failed_;
 }
 
+// Once a write has failed nothing more is written: a reader that has gone away does not come
+// back.
 void RecordWriter::writeOut() {
-    if (used_ > 0)
-        std::fwrite(buffer_.data(), 1, used_, out_);
+    if (used_ > 0 && !failed_ && std::fwrite(buffer_.data(), 1, used_, out_) != used_)
+        noteFailure();
     used_ = 0;
+}
+
+void RecordWriter::noteFailure() {
+    failed_ = true;
+    error_ = errno;
 }
 
 // Room for count bytes at the end of the block, which is written out first when they would

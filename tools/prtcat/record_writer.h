@@ -27,7 +27,11 @@ class RecordWriter {
 
     // The column names, for the formats that have columns.
     void header();
-    // A file name as the format writes it, worked out once per file.
+    // A journal text (in the journal's code) as the text format shows it: for what is not a
+    // record, such as the summary.
+    static std::string terminalText(std::string_view text);
+    // A file name, in UTF-8 save for stray bytes, as the format writes it, worked out once per
+    // file.
     std::string shownFileName(std::string_view name) const;
     // The record with its message as the messages render it; the fields are in the
     // journal's code.
@@ -38,6 +42,9 @@ class RecordWriter {
     void plain(std::string_view text);
     // Writes out what is held; false once any write has failed.
     bool flush();
+    // Whether a write has failed, and its errno.
+    bool failed() const { return failed_; }
+    int error() const { return error_; }
 
   private:
     // What one byte of the journal's code becomes in the output: its UTF-8 form, escaped as
@@ -72,14 +79,16 @@ class RecordWriter {
     bool quotes(std::string_view value) const;
     char* reserve(std::size_t count);
     void writeOut();
+    void noteFailure();
 
     Format format_;
     std::FILE* out_;
     bool showFileName_;
     PieceTable textPieces_;
-    PieceTable namePieces_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    bool failed_ = false;
+    int error_ = 0;
     // The record's fields as putMessage converted them, in the output block.
     std::vector<std::string_view> convertedFields_;
     std::vector<std::unique_ptr<ConvertedLiterals>> literals_;
