@@ -29,6 +29,12 @@ bool rewind(int descriptor);
 // Windows does not let an open file be renamed or deleted, so there it is always false.
 bool replacedSince(const std::string& path, int descriptor);
 
+// Writes UTF-8 output to a console as the console needs it (wide characters on Windows,
+// whatever the console's code page); null where standard output is no console or needs no
+// such care, and the bytes go to standard output as they are.
+using ConsoleWriter = bool (*)(const char* text, std::size_t length);
+ConsoleWriter consoleWriter();
+
 // A file name as the system gives it, in UTF-8: on Windows converted from the ANSI code page;
 // on Linux as it is, where bytes that are not UTF-8 may remain.
 std::string fileNameAsUtf8(const std::string& name);

@@ -42,6 +42,10 @@ bool replacedSince(const std::string& path, int descriptor) {
            (named.st_dev != open.st_dev || named.st_ino != open.st_ino);
 }
 
+ConsoleWriter consoleWriter() {
+    return nullptr;
+}
+
 std::string fileNameAsUtf8(const std::string& name) {
     return name;
 }

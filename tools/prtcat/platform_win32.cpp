@@ -69,6 +69,15 @@ std::string utf8FromUtf16(const std::u16string& text) {
 
 } // namespace
 
+// The writer hands out whole records, so a block never ends inside a character.
+ConsoleWriter consoleWriter() {
+    if (!std32::os::standardOutputIsConsole())
+        return nullptr;
+    return [](const char* text, std::size_t length) {
+        return length <= INT_MAX && std32::os::writeUtf8ToConsole(text, static_cast<int>(length));
+    };
+}
+
 // A file name is far shorter than an int can count.
 std::string fileNameAsUtf8(const std::string& name) {
     std::u16string wide(name.size(), u'\0');

@@ -31,6 +31,7 @@ constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
 // hold any number of open transactions; beyond this many, the oldest are forgotten and memory
 // stays flat.
 constexpr std::size_t kMostOpenTransactions = 1024;
+constexpr std::size_t kSingleFileReadAhead = 1 << 20;
 
 struct Owner {
     std::string machine;
@@ -96,7 +97,9 @@ class Journals {
     explicit Journals(const Options& options)
         : options_(options), writer_(options.format, stdout, options.files.size() > 1),
           startWord_(*windowsCyrillicFromUtf8("Начало")),
-          endWord_(*windowsCyrillicFromUtf8("Завершение")) {}
+          endWord_(*windowsCyrillicFromUtf8("Завершение")) {
+        writer_.writeThrough(platform::consoleWriter());
+    }
 
     int run();
 
@@ -248,9 +251,14 @@ void Journals::startReading(Input& input) {
     input.done = false;
     input.offset = 0;
     Input* reading = &input;
-    input.reader = std::make_unique<LineReader>([this, reading](char* buffer, std::size_t size) {
-        return readInto(*reading, buffer, size);
-    });
+    // One file at a time may read far ahead; files read side by side keep small buffers.
+    std::size_t readAhead =
+        options_.merge || options_.follow ? LineReader::kInitialCapacity : kSingleFileReadAhead;
+    input.reader = std::make_unique<LineReader>(
+        [this, reading](char* buffer, std::size_t size) {
+            return readInto(*reading, buffer, size);
+        },
+        readAhead);
 }
 
 void Journals::detach(Input& input) {

@@ -129,7 +129,8 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
 
 // Small at first, as many files may be read at once; it grows for a long line, up to twice the
 // longest, where a whole line always fits after what came before it is moved out.
-LineReader::LineReader(Source source) : source_(std::move(source)), buffer_(kInitialCapacity) {}
+LineReader::LineReader(Source source, std::size_t readAhead)
+    : source_(std::move(source)), readAhead_(readAhead), buffer_(kInitialCapacity) {}
 
 LineReader::Result LineReader::next(std::string_view& text) {
     for (;;) {
@@ -183,8 +184,11 @@ bool LineReader::fill() {
     }
     if (end_ == buffer_.size())
         buffer_.resize(std::min(2 * buffer_.size(), 2 * kMaxLineLength));
-    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    std::size_t room = buffer_.size() - end_;
+    std::size_t got = source_(buffer_.data() + end_, room);
     end_ += got;
+    if (got == room && buffer_.size() < readAhead_)
+        buffer_.resize(std::min(2 * buffer_.size(), readAhead_));
     return got > 0;
 }
 

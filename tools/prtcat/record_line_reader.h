@@ -60,7 +60,9 @@ class LineReader {
 
     enum class Result { line, piece, end };
 
-    explicit LineReader(Source source);
+    // The buffer starts at kInitialCapacity and grows for a long line; while reads fill it, it
+    // also grows up to readAhead, so that a large file is read in fewer, larger reads.
+    explicit LineReader(Source source, std::size_t readAhead = kInitialCapacity);
 
     // The next whole line, or a piece of an over-long one, or end when the source has nothing
     // more for now; an unfinished line stays held, so that a later call can finish it.
@@ -75,6 +77,7 @@ class LineReader {
     bool fill();
 
     Source source_;
+    std::size_t readAhead_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -140,8 +140,14 @@ std::string outputOfStrayByte(Format format, unsigned char byte) {
     return "\xEF\xBF\xBD";
 }
 
+// Four comparisons a byte with no branch, which the compiler does many bytes at a time:
+// find_first_of looks for each of the four in turn, which made csv half as fast as the other
+// formats.
 bool needsCsvQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    bool found = false;
+    for (char c : text)
+        found |= (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
+    return found;
 }
 
 char separatorOf(Format format) {
@@ -248,15 +254,27 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
     *at++ = separator;
     at = putTime(at, record);
     *at++ = separator;
-    bool quoted = literals && literals->needsQuotes;
-    for (std::size_t i = 0; format_ == Format::csv && i < fields.size(); ++i)
-        quoted |= needsCsvQuotes(fields[i]);
+    bool quoted = (literals && literals->needsQuotes) | csvQuotesOfFields(fields);
     if (quoted)
         *at++ = '"';
     at = putMessage(at, literals, fields);
     if (quoted)
         *at++ = '"';
     return append(putFieldsColumn(at, fields), format_ == Format::csv ? "\r\n" : "\n");
+}
+
+// Which fields csv puts in quotes, worked out once for the message and the fields column;
+// true when any is.
+bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
+    fieldQuotes_.clear();
+    if (format_ != Format::csv)
+        return false;
+    bool any = false;
+    for (std::string_view field : fields) {
+        fieldQuotes_.push_back(needsCsvQuotes(field));
+        any |= fieldQuotes_.back() != 0;
+    }
+    return any;
 }
 
 // Converted once per type: the texts between the conversions in the output's form.
@@ -320,7 +338,7 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
             *at++ = separatorOf(format_);
         else if (i > 0)
             *at++ = ',';
-        bool quoted = quotes(fields[i]);
+        bool quoted = format_ == Format::jsonl || (format_ == Format::csv && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
         at = append(at, convertedFields_[i]);
@@ -374,9 +392,15 @@ bool RecordWriter::flush() {
 // Once a write has failed nothing more is written: a reader that has gone away does not come
 // back.
 void RecordWriter::writeOut() {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.data(), 1, used_, out_) != used_)
+    if (used_ > 0 && !failed_ && !writeBlock())
         noteFailure();
     used_ = 0;
+}
+
+bool RecordWriter::writeBlock() {
+    if (sink_)
+        return sink_(buffer_.data(), used_);
+    return std::fwrite(buffer_.data(), 1, used_, out_) == used_;
 }
 
 void RecordWriter::noteFailure() {

@@ -40,6 +40,10 @@ class RecordWriter {
     void notRecord(std::string_view shownFile, int64_t line, std::string_view raw);
     // Free text, written as it is.
     void plain(std::string_view text);
+    // Output goes through the function instead of the stream (a console that takes wide
+    // characters); false from it is a failed write.
+    using Sink = bool (*)(const char* text, std::size_t length);
+    void writeThrough(Sink sink) { sink_ = sink; }
     // Writes out what is held; false once any write has failed.
     bool flush();
     // Whether a write has failed, and its errno.
@@ -69,6 +73,7 @@ class RecordWriter {
                     const ConvertedLiterals* literals, const std::vector<std::string_view>& fields);
     char* putNotRecord(char* at, std::string_view shownFile, int64_t line, std::string_view raw);
     const ConvertedLiterals* literalsOf(int32_t event, const EventMessages& messages);
+    bool csvQuotesOfFields(const std::vector<std::string_view>& fields);
     char* putMessage(char* at, const ConvertedLiterals* literals,
                      const std::vector<std::string_view>& fields);
     char* putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const;
@@ -79,6 +84,7 @@ class RecordWriter {
     bool quotes(std::string_view value) const;
     char* reserve(std::size_t count);
     void writeOut();
+    bool writeBlock();
     void noteFailure();
 
     Format format_;
@@ -87,10 +93,13 @@ class RecordWriter {
     PieceTable textPieces_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    Sink sink_ = nullptr;
     bool failed_ = false;
     int error_ = 0;
     // The record's fields as putMessage converted them, in the output block.
     std::vector<std::string_view> convertedFields_;
+    // Whether csv quotes each field of the record, as csvQuotesOfFields found.
+    std::vector<char> fieldQuotes_;
     std::vector<std::unique_ptr<ConvertedLiterals>> literals_;
 };
 
