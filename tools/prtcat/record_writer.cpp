@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace prtcat {
 
@@ -140,14 +143,44 @@ std::string outputOfStrayByte(Format format, unsigned char byte) {
     return "\xEF\xBF\xBD";
 }
 
-// Four comparisons a byte with no branch, which the compiler does many bytes at a time:
-// find_first_of looks for each of the four in turn, which made csv half as fast as the other
-// formats.
+// Non-zero when a byte of the eight equals the byte: the "has a zero byte" test on their
+// difference, exact as to whether there is one.
+uint64_t hasByte(uint64_t eight, unsigned char byte) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    uint64_t difference = eight ^ (kOnes * byte);
+    return (difference - kOnes) & ~difference & (kOnes << 7);
+}
+
+bool isCsvSpecial(char c) {
+    return (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
+}
+
+// Eight bytes a step: a byte at a time, or find_first_of's search for each of the four in
+// turn, made csv far slower than the other formats.
 bool needsCsvQuotes(std::string_view text) {
-    bool found = false;
-    for (char c : text)
-        found |= (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
-    return found;
+    uint64_t found = 0;
+    std::size_t at = 0;
+#ifdef __SSE2__
+    // Sixteen a step where the processor compares sixteen bytes at once.
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n');
+    for (; text.size() - at >= 16; at += 16) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(sixteen, comma), _mm_cmpeq_epi8(sixteen, quote)),
+            _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf)));
+        found |= static_cast<unsigned>(_mm_movemask_epi8(hits));
+    }
+#endif
+    for (; text.size() - at >= 8; at += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, text.data() + at, 8);
+        found |=
+            hasByte(eight, ',') | hasByte(eight, '"') | hasByte(eight, '\r') | hasByte(eight, '\n');
+    }
+    for (; at < text.size(); ++at)
+        found |= isCsvSpecial(text[at]);
+    return found != 0;
 }
 
 char separatorOf(Format format) {
@@ -264,17 +297,19 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
 }
 
 // Which fields csv puts in quotes, worked out once for the message and the fields column;
-// true when any is.
+// true when any is. The fields lie one after another in their line, TABs between them: one
+// scan over all of them settles the usual record, which has nothing to quote.
 bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
-    fieldQuotes_.clear();
-    if (format_ != Format::csv)
+    fieldQuotes_.assign(fields.size(), 0);
+    if (format_ != Format::csv || fields.empty())
         return false;
-    bool any = false;
-    for (std::string_view field : fields) {
-        fieldQuotes_.push_back(needsCsvQuotes(field));
-        any |= fieldQuotes_.back() != 0;
-    }
-    return any;
+    const char* first = fields.front().data();
+    const char* end = fields.back().data() + fields.back().size();
+    if (!needsCsvQuotes(std::string_view(first, static_cast<std::size_t>(end - first))))
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fieldQuotes_[i] = needsCsvQuotes(fields[i]);
+    return true;
 }
 
 // Converted once per type: the texts between the conversions in the output's form.
