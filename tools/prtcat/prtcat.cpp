@@ -105,6 +105,8 @@ class Journals {
 
   private:
     bool loadMessages();
+    void addInputs();
+    void showAllMerged(bool takeUnfinished);
     bool attach(Input& input, bool quiet);
     void startReading(Input& input);
     void detach(Input& input);
@@ -182,30 +184,15 @@ int64_t dayOf(int64_t time) {
 int Journals::run() {
     if (!loadMessages())
         return 2;
-    std::vector<std::string> names = options_.files;
-    if (names.empty())
-        names.push_back("-");
-    for (const std::string& name : names) {
-        inputs_.push_back(std::make_unique<Input>());
-        inputs_.back()->name = name;
-        inputs_.back()->shownName = writer_.shownFileName(platform::fileNameAsUtf8(name));
-        // Merging and following read the files side by side; otherwise they are read one by
-        // one, each open only while it is read.
-        if (options_.merge || options_.follow)
-            attach(*inputs_.back(), false);
-    }
+    addInputs();
     if (!options_.summary && options_.bom)
         writer_.plain("\xEF\xBB\xBF");
     if (!options_.summary)
         writer_.header();
-    if (options_.merge) {
-        for (auto& input : inputs_)
-            input->keepingLast = options_.lines.has_value();
-        showMerged(!options_.follow);
-        showKept();
-    } else {
+    if (options_.merge)
+        showAllMerged(!options_.follow);
+    else
         showEach(!options_.follow);
-    }
     if (options_.follow && !halted())
         follow();
     if (options_.summary && !halted())
@@ -218,6 +205,29 @@ int Journals::run() {
     if (stopped_)
         return 1;
     return unreadable_ ? 2 : 0;
+}
+
+void Journals::addInputs() {
+    std::vector<std::string> names = options_.files;
+    if (names.empty())
+        names.push_back("-");
+    for (const std::string& name : names) {
+        inputs_.push_back(std::make_unique<Input>());
+        inputs_.back()->name = name;
+        inputs_.back()->shownName = writer_.shownFileName(platform::fileNameAsUtf8(name));
+        // Merging and following read the files side by side; otherwise they are read one by
+        // one, each open only while it is read.
+        if (options_.merge || options_.follow)
+            attach(*inputs_.back(), false);
+    }
+}
+
+// With -n, the last lines of the merged stream.
+void Journals::showAllMerged(bool takeUnfinished) {
+    for (auto& input : inputs_)
+        input->keepingLast = options_.lines.has_value();
+    showMerged(takeUnfinished);
+    showKept();
 }
 
 bool Journals::loadMessages() {
