@@ -99,6 +99,7 @@ class Journals {
           startWord_(*windowsCyrillicFromUtf8("Начало")),
           endWord_(*windowsCyrillicFromUtf8("Завершение")) {
         writer_.writeThrough(platform::consoleWriter());
+        timed_ = options.since || options.until || options.merge || options.summary;
     }
 
     int run();
@@ -145,6 +146,8 @@ class Journals {
     std::string message_;
     Owner named_;
     Counts counts_;
+    // Whether the records' times are compared (the time filters, --merge, --summary).
+    bool timed_ = false;
     bool unreadable_ = false;
     bool stopped_ = false;
 };
@@ -339,7 +342,7 @@ void Journals::handle(Input& input) {
 }
 
 void Journals::handleRecord(Input& input, const RecordLine& record, int64_t lineNumber) {
-    if (record.stamped)
+    if (record.stamped && timed_)
         input.lastTime = record.time.key();
     splitFields(record.parameters, fields_);
     // Transactions are followed only for the filters that ask for their owner.

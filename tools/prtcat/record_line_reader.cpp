@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace prtcat {
 
@@ -15,17 +18,16 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads exactly count digits at text[at], moving at past them.
-bool readDigits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
-    if (text.size() - at < count)
-        return false;
-    value = 0;
-    for (std::size_t end = at + count; at < end; ++at) {
-        if (!isDigit(text[at]))
-            return false;
-        value = value * 10 + (text[at] - '0');
+// The value of the decimal digits at the positions, or -1 when one is not a digit.
+int digitsAt(std::string_view text, std::size_t first, std::size_t count) {
+    int value = 0;
+    unsigned notDigit = 0;
+    for (std::size_t at = first; at < first + count; ++at) {
+        unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+        notDigit |= digit > 9;
+        value = value * 10 + static_cast<int>(digit);
     }
-    return true;
+    return notDigit ? -1 : value;
 }
 
 bool readSeparator(std::string_view text, std::size_t& at, char separator) {
@@ -55,6 +57,21 @@ bool readNumber(std::string_view text, std::size_t& at, int32_t& value) {
     return true;
 }
 
+// The first such byte from first on, or null. Inline, sixteen bytes a step: lines and fields
+// are short, and a call of memchr for each line and field took a sixth of the reading.
+const char* findByte(const char* first, const char* end, char byte) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(byte);
+    for (; end - first >= 16; first += 16) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        if (int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)))
+            return first + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    return static_cast<const char*>(
+        std::memchr(first, byte, static_cast<std::size_t>(end - first)));
+}
+
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.size() - at >= prefix.size() &&
            std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
@@ -74,17 +91,17 @@ int64_t Timestamp::key() const {
     return ((((int64_t{year} * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
 }
 
+// Every part has a fixed place: read there, with no search and no branch a digit (the stamps
+// took a quarter of the reading when read part after part).
 bool parseTimestamp(std::string_view text, Timestamp& time) {
-    std::size_t at = 0;
-    int hour = 0, minute = 0, second = 0, day = 0, month = 0, year = 0;
-    bool wellFormed = readDigits(text, at, 2, hour) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, minute) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, second) && readSeparator(text, at, ' ') &&
-                      readDigits(text, at, 2, day) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 2, month) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 4, year) && at == text.size();
+    if (text.size() != kTimestampLength || text[2] != ':' || text[5] != ':' || text[8] != ' ' ||
+        text[11] != '.' || text[14] != '.')
+        return false;
+    int hour = digitsAt(text, 0, 2), minute = digitsAt(text, 3, 2), second = digitsAt(text, 6, 2);
+    int day = digitsAt(text, 9, 2), month = digitsAt(text, 12, 2), year = digitsAt(text, 15, 4);
     // A leap second is a second the run-time's local time can give.
-    if (!wellFormed || hour > 23 || minute > 59 || second > 60 || !isCalendarDate(year, month, day))
+    if (hour < 0 || minute < 0 || second < 0 || year < 0 || hour > 23 || minute > 59 ||
+        second > 60 || !isCalendarDate(year, month, day))
         return false;
     time = {year, month, day, hour, minute, second};
     return true;
@@ -120,11 +137,11 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
         return;
     // Every field is led by a TAB: the first one is at position 0. The fields are made in
     // place: a string_view made first and then copied in is a stall on each field.
-    std::size_t start = 1;
-    for (std::size_t tab; (tab = parameters.find('\t', start)) != std::string_view::npos;
-         start = tab + 1)
-        fields.emplace_back(parameters.data() + start, tab - start);
-    fields.emplace_back(parameters.data() + start, parameters.size() - start);
+    const char* start = parameters.data() + 1;
+    const char* end = parameters.data() + parameters.size();
+    for (const char* tab; (tab = findByte(start, end, '\t')) != nullptr; start = tab + 1)
+        fields.emplace_back(start, static_cast<std::size_t>(tab - start));
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
 }
 
 // Small at first, as many files may be read at once; it grows for a long line, up to twice the
@@ -135,8 +152,8 @@ LineReader::LineReader(Source source, std::size_t readAhead)
 LineReader::Result LineReader::next(std::string_view& text) {
     for (;;) {
         const char* base = buffer_.data();
-        const void* lineFeed = std::memchr(base + scanned_, '\n', end_ - scanned_);
-        std::size_t feed = lineFeed ? static_cast<const char*>(lineFeed) - base : end_;
+        const char* lineFeed = findByte(base + scanned_, base + end_, '\n');
+        std::size_t feed = lineFeed ? static_cast<std::size_t>(lineFeed - base) : end_;
         if (feed - begin_ > kMaxLineLength) {
             text = std::string_view(base + begin_, kMaxLineLength);
             begin_ += kMaxLineLength;

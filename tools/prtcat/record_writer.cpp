@@ -74,11 +74,17 @@ char* appendNumber(char* at, int64_t value) {
     if (value < 0)
         *at++ = '-';
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
+    if (magnitude <= UINT32_MAX) {
+        // The comparisons do not depend on one another, unlike a loop's: no branch to mispredict.
+        auto small = static_cast<uint32_t>(magnitude);
+        int count = 1;
+        for (std::size_t power = 1; power < 10; ++power)
+            count += small >= kPowersOfTen[power];
+        return putDigits(at, small, count);
+    }
     int count = 1;
     while (count < 20 && magnitude >= kPowersOfTen[count])
         ++count;
-    if (magnitude <= UINT32_MAX)
-        return putDigits(at, static_cast<uint32_t>(magnitude), count);
     return putDigits(at, magnitude, count);
 }
 
@@ -300,8 +306,10 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
 // true when any is. The fields lie one after another in their line, TABs between them: one
 // scan over all of them settles the usual record, which has nothing to quote.
 bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
+    if (format_ != Format::csv)
+        return false;
     fieldQuotes_.assign(fields.size(), 0);
-    if (format_ != Format::csv || fields.empty())
+    if (fields.empty())
         return false;
     const char* first = fields.front().data();
     const char* end = fields.back().data() + fields.back().size();
