@@ -20,7 +20,8 @@ constexpr std::size_t kBlockSize = 1 << 20;
 constexpr std::size_t kLongestPiece = 6;
 constexpr std::size_t kCopySlack = 8;
 // More than a record or a line that is not one takes besides its file name, message and
-// fields: the JSON member names, the numbers, the time, and the copy slack.
+// fields: the JSON member names, the numbers, the time, and the copy slack (also the up to 15
+// bytes that copyWithinBlock writes past a field).
 constexpr std::size_t kFrameSize = 256;
 
 // "00" to "99", so that numbers are written two digits a division: the numbers and times of
@@ -53,6 +54,16 @@ char* putTwoDigits(char* at, unsigned value) {
 char* append(char* at, std::string_view bytes) {
     std::memcpy(at, bytes.data(), bytes.size());
     return at + bytes.size();
+}
+
+// Copies text that lies earlier in the output block, sixteen bytes a step, the last step
+// running past its end into what is written next or into the frame's room: a memcpy call
+// for each short field cost more than the copy. Source and destination never overlap in
+// what is kept, as the destination lies behind the whole of the text.
+char* copyWithinBlock(char* at, std::string_view text) {
+    for (std::size_t done = 0; done < text.size(); done += 16)
+        std::memcpy(at + done, text.data() + done, 16);
+    return at + text.size();
 }
 
 // The count digits of the magnitude, at at, two a division.
@@ -149,44 +160,38 @@ std::string outputOfStrayByte(Format format, unsigned char byte) {
     return "\xEF\xBF\xBD";
 }
 
-// Non-zero when a byte of the eight equals the byte: the "has a zero byte" test on their
-// difference, exact as to whether there is one.
-uint64_t hasByte(uint64_t eight, unsigned char byte) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    uint64_t difference = eight ^ (kOnes * byte);
-    return (difference - kOnes) & ~difference & (kOnes << 7);
-}
-
 bool isCsvSpecial(char c) {
     return (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
 }
 
-// Eight bytes a step: a byte at a time, or find_first_of's search for each of the four in
-// turn, made csv far slower than the other formats.
-bool needsCsvQuotes(std::string_view text) {
-    uint64_t found = 0;
-    std::size_t at = 0;
 #ifdef __SSE2__
-    // Sixteen a step where the processor compares sixteen bytes at once.
-    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
-                  lf = _mm_set1_epi8('\n');
-    for (; text.size() - at >= 16; at += 16) {
-        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(sixteen, comma), _mm_cmpeq_epi8(sixteen, quote)),
-            _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf)));
-        found |= static_cast<unsigned>(_mm_movemask_epi8(hits));
+// Whether one of the sixteen bytes at text is special to csv.
+bool hasCsvSpecial(const char* text) {
+    __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(',')),
+                                             _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))),
+                                _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\r')),
+                                             _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\n'))));
+    return _mm_movemask_epi8(hits) != 0;
+}
+#endif
+
+// Sixteen bytes a step, the last step overlapping the one before rather than a byte at a time:
+// a byte at a time, or find_first_of's search for each of the four in turn, made csv far
+// slower than the other formats.
+bool needsCsvQuotes(std::string_view text) {
+#ifdef __SSE2__
+    if (text.size() >= 16) {
+        bool found = false;
+        for (std::size_t at = 0; at + 16 <= text.size(); at += 16)
+            found |= hasCsvSpecial(text.data() + at);
+        return found || hasCsvSpecial(text.data() + text.size() - 16);
     }
 #endif
-    for (; text.size() - at >= 8; at += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, text.data() + at, 8);
-        found |=
-            hasByte(eight, ',') | hasByte(eight, '"') | hasByte(eight, '\r') | hasByte(eight, '\n');
-    }
-    for (; at < text.size(); ++at)
-        found |= isCsvSpecial(text[at]);
-    return found != 0;
+    bool found = false;
+    for (char c : text)
+        found |= isCsvSpecial(c);
+    return found;
 }
 
 char separatorOf(Format format) {
@@ -384,7 +389,7 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
         bool quoted = format_ == Format::jsonl || (format_ == Format::csv && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
-        at = append(at, convertedFields_[i]);
+        at = copyWithinBlock(at, convertedFields_[i]);
         if (quoted)
             *at++ = '"';
     }
