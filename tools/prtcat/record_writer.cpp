@@ -19,9 +19,10 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // copied as a whole 8-byte unit.
 constexpr std::size_t kLongestPiece = 6;
 constexpr std::size_t kCopySlack = 8;
+constexpr std::size_t kCopyStep = 16;
 // More than a record or a line that is not one takes besides its file name, message and
 // fields: the JSON member names, the numbers, the time, and the copy slack (also the up to 15
-// bytes that copyWithinBlock writes past a field).
+// bytes that copyInSteps writes past a piece).
 constexpr std::size_t kFrameSize = 256;
 
 // "00" to "99", so that numbers are written two digits a division: the numbers and times of
@@ -56,13 +57,14 @@ char* append(char* at, std::string_view bytes) {
     return at + bytes.size();
 }
 
-// Copies text that lies earlier in the output block, sixteen bytes a step, the last step
-// running past its end into what is written next or into the frame's room: a memcpy call
-// for each short field cost more than the copy. Source and destination never overlap in
-// what is kept, as the destination lies behind the whole of the text.
-char* copyWithinBlock(char* at, std::string_view text) {
-    for (std::size_t done = 0; done < text.size(); done += 16)
-        std::memcpy(at + done, text.data() + done, 16);
+// Copies text that has kCopyStep readable bytes after it (earlier in the output block, or a
+// padded literal) kCopyStep bytes a step, the last step running past its end into what is
+// written next or into the frame's room: a memcpy call for each short piece of a record cost
+// more than the copy. A text in the block lies wholly before the destination, so what is
+// kept of it is never overwritten before it is read.
+char* copyInSteps(char* at, std::string_view text) {
+    for (std::size_t done = 0; done < text.size(); done += kCopyStep)
+        std::memcpy(at + done, text.data() + done, kCopyStep);
     return at + text.size();
 }
 
@@ -336,8 +338,11 @@ const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
         literals_.resize(index + 1);
     if (!literals_[index]) {
         auto converted = std::make_unique<ConvertedLiterals>();
+        // Each part is kept with kCopyStep bytes after it, which copyInSteps may read.
+        converted->padded.reserve(parts->size());
         for (const std::string& part : *parts) {
-            std::vector<char> bytes(part.size() * kLongestPiece + kCopySlack);
+            std::string& bytes = converted->padded.emplace_back(
+                part.size() * kLongestPiece + kCopySlack + kCopyStep, '\0');
             char* end = convert(part, bytes.data());
             converted->parts.emplace_back(bytes.data(), end - bytes.data());
             converted->length += converted->parts.back().size();
@@ -362,11 +367,11 @@ char* RecordWriter::putMessage(char* at, const ConvertedLiterals* literals,
     if (literals) {
         std::size_t conversions = literals->parts.size() - 1;
         for (std::size_t i = 0; i < conversions; ++i) {
-            at = append(at, literals->parts[i]);
+            at = copyInSteps(at, literals->parts[i]);
             if (i < fields.size())
                 putField(fields[i]);
         }
-        at = append(at, literals->parts.back());
+        at = copyInSteps(at, literals->parts.back());
         used = std::min(conversions, fields.size());
     }
     const Piece& tab = textPieces_['\t'];
@@ -389,7 +394,7 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
         bool quoted = format_ == Format::jsonl || (format_ == Format::csv && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
-        at = copyWithinBlock(at, convertedFields_[i]);
+        at = copyInSteps(at, convertedFields_[i]);
         if (quoted)
             *at++ = '"';
     }

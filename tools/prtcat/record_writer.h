@@ -62,7 +62,9 @@ class RecordWriter {
     static Piece pieceOf(std::string_view bytes);
 
     struct ConvertedLiterals {
-        std::vector<std::string> parts;
+        // The parts, in padded: each with room to be read past its end.
+        std::vector<std::string> padded;
+        std::vector<std::string_view> parts;
         std::size_t length = 0;
         bool needsQuotes = false;
     };
