@@ -817,4 +817,19 @@ TEST_F(Prtcat, GrepTakesExtendedExpressionsOverMessageAndFields) {
     }
 }
 
+// Numbers are written two digits a step: every width, and a negative sequence.
+TEST_F(Prtcat, WritesNumbersOfEveryWidth) {
+    std::vector<std::string> lines;
+    const std::vector<std::string> expected = {"-5",      "0",        "9",         "10",
+                                               "99",      "100",      "12345",     "123456",
+                                               "9999999", "10000000", "123456789", "2147483647"};
+    for (const std::string& sequence : expected)
+        lines.push_back(std32::recordLine(std::stoi(sequence), 2, "", "\tx"));
+    writeFile(path("scan.prt"), journal(lines));
+    EXPECT_EQ(sequences(run({"--format", "tsv", path("scan.prt")}).out), expected);
+    writeFile(path("event.prt"), journal({std32::recordLine(1, 2147483647, "", "\tx")}));
+    EXPECT_NE(run({"--format", "jsonl", path("event.prt")}).out.find("\"event\":2147483647,"),
+              std::string::npos);
+}
+
 } // namespace

@@ -22,7 +22,7 @@ constexpr std::size_t kCopySlack = 8;
 constexpr std::size_t kCopyStep = 16;
 // More than a record or a line that is not one takes besides its file name, message and
 // fields: the JSON member names, the numbers, the time, and the copy slack (also the up to 15
-// bytes that copyInSteps writes past a piece).
+// bytes that copyInSteps writes past a piece, and the 20 of a number's copy).
 constexpr std::size_t kFrameSize = 256;
 
 // "00" to "99", so that numbers are written two digits a division: the numbers and times of
@@ -37,15 +37,6 @@ struct DigitPairs {
     }
 };
 constexpr DigitPairs kDigitPairs;
-
-// 10 to the power of the index, up to the largest that 64 bits hold.
-constexpr auto kPowersOfTen = [] {
-    std::array<uint64_t, 20> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i)
-        powers[i] = powers[i - 1] * 10;
-    return powers;
-}();
 
 char* putTwoDigits(char* at, unsigned value) {
     std::memcpy(at, kDigitPairs.digits + 2 * value, 2);
@@ -68,16 +59,22 @@ char* copyInSteps(char* at, std::string_view text) {
     return at + text.size();
 }
 
-// The count digits of the magnitude, at at, two a division.
-template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude, int count) {
-    char* end = at + count;
-    for (char* digit = end; magnitude >= 100; magnitude /= 100)
-        putTwoDigits(digit -= 2, static_cast<unsigned>(magnitude % 100));
+// The digits of the magnitude, two a division, made from the right into a scratch buffer
+// and then copied whole: the number of digits need not be known first. The copy writes
+// kMostDigits bytes, past the number into the frame's room.
+constexpr std::size_t kMostDigits = 20;
+template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude) {
+    char scratch[2 * kMostDigits];
+    char* end = scratch + kMostDigits;
+    char* first = end;
+    for (; magnitude >= 100; magnitude /= 100)
+        putTwoDigits(first -= 2, static_cast<unsigned>(magnitude % 100));
     if (magnitude >= 10)
-        putTwoDigits(at, static_cast<unsigned>(magnitude));
+        putTwoDigits(first -= 2, static_cast<unsigned>(magnitude));
     else
-        *at = static_cast<char>('0' + magnitude);
-    return end;
+        *--first = static_cast<char>('0' + magnitude);
+    std::memcpy(at, first, kMostDigits);
+    return at + (end - first);
 }
 
 // By hand rather than std::to_chars, which the run-time library does not inline, and in 32
@@ -87,18 +84,9 @@ char* appendNumber(char* at, int64_t value) {
     if (value < 0)
         *at++ = '-';
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-    if (magnitude <= UINT32_MAX) {
-        // The comparisons do not depend on one another, unlike a loop's: no branch to mispredict.
-        auto small = static_cast<uint32_t>(magnitude);
-        int count = 1;
-        for (std::size_t power = 1; power < 10; ++power)
-            count += small >= kPowersOfTen[power];
-        return putDigits(at, small, count);
-    }
-    int count = 1;
-    while (count < 20 && magnitude >= kPowersOfTen[count])
-        ++count;
-    return putDigits(at, magnitude, count);
+    if (magnitude <= UINT32_MAX)
+        return putDigits(at, static_cast<uint32_t>(magnitude));
+    return putDigits(at, magnitude);
 }
 
 std::string hexEscape(const char* lead, unsigned char byte) {
@@ -313,17 +301,17 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
 // true when any is. The fields lie one after another in their line, TABs between them: one
 // scan over all of them settles the usual record, which has nothing to quote.
 bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
-    if (format_ != Format::csv)
-        return false;
-    fieldQuotes_.assign(fields.size(), 0);
-    if (fields.empty())
+    anyFieldQuoted_ = false;
+    if (format_ != Format::csv || fields.empty())
         return false;
     const char* first = fields.front().data();
     const char* end = fields.back().data() + fields.back().size();
     if (!needsCsvQuotes(std::string_view(first, static_cast<std::size_t>(end - first))))
         return false;
+    fieldQuotes_.resize(fields.size());
     for (std::size_t i = 0; i < fields.size(); ++i)
         fieldQuotes_[i] = needsCsvQuotes(fields[i]);
+    anyFieldQuoted_ = true;
     return true;
 }
 
@@ -391,7 +379,7 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
             *at++ = separatorOf(format_);
         else if (i > 0)
             *at++ = ',';
-        bool quoted = format_ == Format::jsonl || (format_ == Format::csv && fieldQuotes_[i]);
+        bool quoted = format_ == Format::jsonl || (anyFieldQuoted_ && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
         at = copyInSteps(at, convertedFields_[i]);

@@ -102,6 +102,8 @@ class RecordWriter {
     std::vector<std::string_view> convertedFields_;
     // Whether csv quotes each field of the record, as csvQuotesOfFields found.
     std::vector<char> fieldQuotes_;
+    // Whether fieldQuotes_ holds the record's fields: set only where one needs quotes.
+    bool anyFieldQuoted_ = false;
     std::vector<std::unique_ptr<ConvertedLiterals>> literals_;
 };
 
