@@ -39,19 +39,19 @@ bool readSeparator(std::string_view text, std::size_t& at, char separator) {
 
 // Reads a decimal number that printf "%05i" or "%03i" wrote: an optional minus sign and at
 // least one digit, within 32 bits.
+// Ten digits at most (more could overflow even 64 bits), so the range is checked once, at the
+// end, and not a digit at a time.
 bool readNumber(std::string_view text, std::size_t& at, int32_t& value) {
     bool negative = at < text.size() && text[at] == '-';
     if (negative)
         ++at;
     std::size_t first = at;
     int64_t magnitude = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
+    for (; at < text.size() && isDigit(text[at]) && at - first <= 10; ++at)
         magnitude = magnitude * 10 + (text[at] - '0');
-        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1)
-            return false;
-    }
     int64_t signedValue = negative ? -magnitude : magnitude;
-    if (at == first || signedValue > std::numeric_limits<int32_t>::max())
+    if (at == first || at - first > 10 || signedValue > std::numeric_limits<int32_t>::max() ||
+        signedValue < std::numeric_limits<int32_t>::min())
         return false;
     value = static_cast<int32_t>(signedValue);
     return true;
@@ -72,9 +72,10 @@ const char* findByte(const char* first, const char* end, char byte) {
         std::memchr(first, byte, static_cast<std::size_t>(end - first)));
 }
 
-bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-    return text.size() - at >= prefix.size() &&
-           std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
+// The prefix's length is known when compiled, so the comparison needs no call.
+template <std::size_t N>
+bool startsWith(std::string_view text, std::size_t at, const char (&prefix)[N]) {
+    return text.size() - at >= N - 1 && std::memcmp(text.data() + at, prefix, N - 1) == 0;
 }
 
 } // namespace
