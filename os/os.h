@@ -128,6 +128,14 @@ constexpr std::size_t kLongestLockName = 259;
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 int wideToAnsi(const char16_t* source, int length, char* destination, int capacity);
+// Converts length bytes of the system's current ANSI code page into UTF-16 code units: the
+// number written, 0 on failure (also for length 0).
+int ansiToWide(const char* source, int length, char16_t* destination, int capacity);
+// Whether standard output is a console window rather than a file or a pipe.
+bool standardOutputIsConsole();
+// Writes UTF-8 text to the console of standard output as wide characters, which the console
+// shows whatever its code page; false when the text is not UTF-8 or cannot be written.
+bool writeUtf8ToConsole(const char* text, int length);
 // Formats the arguments by the printf format with the platform run-time's formatter into
 // buffer (capacity of at least 1), keeping what fits before the terminator, which is always
 // written: the length kept, or -1, with buffer empty, when the text cannot be formatted.
