@@ -4,7 +4,8 @@
 
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog"
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog \
+python3"
 
 # The Russian test runs need the locale ru_RU.UTF-8: Wine maps Cyrillic file names through it.
 # It is enabled in /etc/locale.gen, so that a later locale-gen keeps it, and generated.
@@ -16,6 +17,8 @@ std32_missing() {
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
+    # The interpreter that writes std32.pdb in the Release builds.
+    [ -x /usr/bin/python3 ] || return 0
     # The log collector that the journal's syslog tests send to.
     [ -x /usr/sbin/rsyslogd ] || return 0
     locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || return 0
