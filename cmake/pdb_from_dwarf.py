@@ -21,7 +21,6 @@ import sys
 import tempfile
 import uuid
 
-IMAGE_SCN_CNT_CODE = 0x20
 IMAGE_SCN_MEM_EXECUTE = 0x20000000
 IMAGE_SCN_MEM_READ = 0x40000000
 IMAGE_SCN_MEM_WRITE = 0x80000000
@@ -374,13 +373,15 @@ class Msf:
         directory_blocks = allocate(directory)
         map_block = allocate(struct.pack(f"<{len(directory_blocks)}I", *directory_blocks))[0]
         total = len(blocks)
-        free_map = bytearray(b"\xff" * size)
-        for number in range(min(total, size * 8)):
-            free_map[number // 8] &= ~(1 << (number % 8))
-        for interval in range(0, total, size):
-            blocks[interval + 1] = bytes(free_map) if interval == 0 else b"\xff" * size
-            if interval + 2 < total:
-                blocks[interval + 2] = b"\xff" * size
+        # Every block is in use; the map's bit for a block is set when it is free. The map runs
+        # on over the first block of the free map pair of each interval, the second stays free.
+        free_map = b"\0" * (total // 8) + bytes([0xFF << total % 8 & 0xFF])
+        free_map = free_map.ljust((total + size - 1) // size * size, b"\xff")
+        for index, interval in enumerate(range(0, total, size)):
+            for number, content in ((interval + 1, free_map[index * size:(index + 1) * size]),
+                                    (interval + 2, b"\xff" * size)):
+                if number < total:
+                    blocks[number] = content
         blocks[0] = self.MAGIC + struct.pack("<6I", size, 1, total, len(directory), 0, map_block)
         return b"".join(block.ljust(size, b"\0") for block in blocks)
 
