@@ -4,8 +4,9 @@
 
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog \
-python3"
+g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog"
+# The interpreter that writes std32.pdb in the Release builds.
+std32_packages="$std32_packages python3"
 
 # The Russian test runs need the locale ru_RU.UTF-8: Wine maps Cyrillic file names through it.
 # It is enabled in /etc/locale.gen, so that a later locale-gen keeps it, and generated.
