@@ -5,21 +5,21 @@
 std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog"
-# The interpreter that writes std32.pdb in the Release builds.
-std32_packages="$std32_packages python3"
 
 # The Russian test runs need the locale ru_RU.UTF-8: Wine maps Cyrillic file names through it.
 # It is enabled in /etc/locale.gen, so that a later locale-gen keeps it, and generated.
 std32_locale_setup='{ grep -qx "ru_RU.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null ||
     echo "ru_RU.UTF-8 UTF-8" >>/etc/locale.gen; } && locale-gen'
 
+# The interpreter that writes std32.pdb in the Release builds.
+std32_packages="$std32_packages python3"
+
 std32_missing() {
+    [ -x /usr/bin/python3 ] || return 0
     for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
-    # The interpreter that writes std32.pdb in the Release builds.
-    [ -x /usr/bin/python3 ] || return 0
     # The log collector that the journal's syslog tests send to.
     [ -x /usr/sbin/rsyslogd ] || return 0
     locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || return 0
