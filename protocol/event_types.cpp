@@ -163,7 +163,7 @@ void EventTypeTable::LoadEventTypes(std::string_view tableFileBytes,
     rows_.assign(kFixedEvnCount, PrtEventType{});
     for (const SystemEventType& type : kSystemEventTypes) {
         tagStdPrtEvent event{type.text, type.flags, type.number, 0};
-        if (rows_[type.number - 1].SetFromEvent(&event) && defined)
+        if (editableRow(type.number).SetFromEvent(&event) && defined)
             defined(type.number, type.text);
     }
     nSysEvnCount_ = kSysEvnCount;
@@ -191,9 +191,9 @@ void EventTypeTable::applyTableLine(std::string_view line, const DefinedTypeObse
         return;
     // A system type's row still holds its built-in template: only a redefinition with the
     // same one is accepted.
-    if (isSystemType(number) && derived != rows_[number - 1].strTemplate)
+    if (isSystemType(number) && derived != row(number).strTemplate)
         return;
-    rows_[number - 1] = {std::move(derived), kTableFileFlags, conversions};
+    editableRow(number) = {std::move(derived), kTableFileFlags, conversions};
     ++loadedRows_;
     if (defined)
         defined(number, text);

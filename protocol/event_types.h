@@ -46,6 +46,15 @@ std::vector<std::string_view> tableFileLines(std::string_view fileBytes);
 // same number comes later). For readers that show the messages themselves.
 using DefinedTypeObserver = std::function<void(int32_t number, std::string_view text)>;
 
+// Records and callers name an event type by its journal number (1, 2, ...), the table and the
+// writer's operations by its index (0, 1, ...); these two are the only conversion between them.
+constexpr int32_t tableIndexOf(int32_t number) {
+    return number - 1;
+}
+constexpr int32_t journalNumberOf(int32_t index) {
+    return index + 1;
+}
+
 class EventTypeTable {
   public:
     static constexpr int32_t kSysEvnCount = 12;
@@ -63,14 +72,16 @@ class EventTypeTable {
     // description is unusable.
     int32_t RegisterEventType(tagStdPrtEvent* event);
 
-    // The row of journal number n; callers check n first.
-    const PrtEventType& row(int32_t n) const { return rows_[n - 1]; }
+    // The row of journal number n, and the row at a table index; callers check them first.
+    const PrtEventType& row(int32_t n) const { return rowAt(tableIndexOf(n)); }
+    const PrtEventType& rowAt(int32_t index) const { return rows_[index]; }
     int32_t lastEvnNo() const { return lastEvnNo_; }
     int32_t sysEvnCount() const { return nSysEvnCount_; }
     int32_t loadedRowCount() const { return loadedRows_; }
 
   private:
     void applyTableLine(std::string_view line, const DefinedTypeObserver& defined);
+    PrtEventType& editableRow(int32_t n) { return rows_[tableIndexOf(n)]; }
 
     std::vector<PrtEventType> rows_;
     int32_t nSysEvnCount_ = 0;

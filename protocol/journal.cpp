@@ -5,7 +5,6 @@
 #include "core/path.h"
 #include "os/os.h"
 #include "protocol/event_types.h"
-#include "protocol/journal_append.h"
 #include "protocol/journal_paths.h"
 #include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
@@ -40,6 +39,11 @@ std::string programJournalPath() {
     return localJournalPath(stdGetHomeDirectory(), programPath);
 }
 
+// The stamp field of a record of the type: "ST=" and the time when its flags ask for one.
+std::string stampFieldOf(const PrtEventType& type) {
+    return type.nFlags & kTimestampFlag ? "ST=" + MakeTimestamp() : std::string();
+}
+
 // The journal object is the local sink: it writes the program's own journal and holds the
 // shared sink beside it.
 class PrtJournal : public PrtSink {
@@ -53,7 +57,7 @@ class PrtJournal : public PrtSink {
         if (!tableFilePath_.empty())
             os::readFileBytes(tableFilePath_.c_str(), bytes);
         table_.LoadEventTypes(bytes, [this](int32_t number, std::string_view message) {
-            syslog_.defineMessage(number, message, table_.row(number).strTemplate);
+            defineSyslogMessage(number, message);
         });
         nRecordSeq_ = 0;
     }
@@ -65,7 +69,7 @@ class PrtJournal : public PrtSink {
         if (number < 0) {
             number = table_.RegisterEventType(event);
             if (number >= 1)
-                syslog_.defineMessage(number, event->pszText, table_.row(number).strTemplate);
+                defineSyslogMessage(number, event->pszText);
         }
         return number >= 1 && printRecord(number, arguments);
     }
@@ -84,36 +88,37 @@ class PrtJournal : public PrtSink {
     bool Lock() override { return true; }
     bool Prepare() override { return true; }
     bool WriteLine(const std::string& line) override {
-        std::string path = programJournalPath();
-        return !path.empty() &&
-               appendToJournal(path.c_str(), diskBytes(line), kLocalJournalPatience);
+        return appendToLocalJournal(programJournalPath(), line);
     }
     bool Unlock() override { return true; }
     int32_t SinkKind() const override { return 65536; }
 
   private:
+    // The collector's messages show a type's text, which the table keeps only as a template.
+    void defineSyslogMessage(int32_t number, std::string_view message) {
+        syslog_.defineMessage(number, message, table_.row(number).strTemplate);
+    }
+
     bool printRecord(int32_t number, char*& arguments) {
+        int32_t index = tableIndexOf(number);
         std::string parameters;
-        if (!FormatParams(number - 1, arguments, parameters))
-            return false;
-        return WriteRecord(number - 1, parameters);
+        return FormatParams(index, arguments, parameters) && WriteRecord(index, parameters);
     }
 
     bool FormatParams(int32_t index, char*& arguments, std::string& out) {
-        return formatParameters(table_.row(index + 1).strTemplate, arguments, out);
+        return formatParameters(table_.rowAt(index).strTemplate, arguments, out);
     }
 
     // Both journal files get the line; a failure of one never keeps it from the other, and the
     // sequence advances whatever happened.
     bool WriteRecord(int32_t index, const std::string& parameters) {
-        std::string stamp;
-        if (table_.row(index + 1).nFlags & kTimestampFlag)
-            stamp = "ST=" + MakeTimestamp();
-        std::string line = recordLine(nRecordSeq_, index + 1, stamp, parameters);
+        int32_t number = journalNumberOf(index);
+        std::string line =
+            recordLine(nRecordSeq_, number, stampFieldOf(table_.rowAt(index)), parameters);
         bool written = guarded(false, [&] { return WriteLine(line); });
         shared_.Prepare();
         shared_.WriteLine(line);
-        guarded([&] { syslog_.send(nRecordSeq_, index + 1, parameters); });
+        guarded([&] { syslog_.send(nRecordSeq_, number, parameters); });
         ++nRecordSeq_;
         return written;
     }

@@ -24,6 +24,10 @@ const LockFileServices kSystemLockServices = {os::deleteFile, fileExists, os::la
 
 } // namespace
 
+bool appendToLocalJournal(const std::string& path, const std::string& line) {
+    return !path.empty() && appendToJournal(path.c_str(), diskBytes(line), kLocalJournalPatience);
+}
+
 bool PrtSharedSink::Prepare() {
     if (settings_.mayHaveChanged())
         path_ = sharedJournalPath(journalPathSetting("Path"), stdGetHomeDirectory());

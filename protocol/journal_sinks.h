@@ -9,6 +9,10 @@
 
 namespace std32 {
 
+// A record is written with Prepare and WriteLine alone: the record write calls neither Lock nor
+// Unlock, and nothing else in the library does. They are the interface's operations, for a
+// writer that would hold the shared journal's lock file across several writes; Unlock of the
+// shared sink removes that file.
 class PrtSink {
   public:
     virtual ~PrtSink() = default;
@@ -37,5 +41,9 @@ class PrtSharedSink : public PrtSink {
     std::string path_;
     SettingsWatch settings_;
 };
+
+// The local sink's write, for the journal object that is the local sink: appends the line to
+// the program's own journal at path. False when path is empty or the line was not written.
+bool appendToLocalJournal(const std::string& path, const std::string& line);
 
 } // namespace std32

@@ -35,7 +35,6 @@ struct SyslogTarget {
                transport == other.transport && facility == other.facility &&
                badSetting == other.badSetting;
     }
-    bool operator!=(const SyslogTarget& other) const { return !(*this == other); }
 };
 
 // Reads the three settings: "host", "host:port" or "[address]:port" (port 514 when not
