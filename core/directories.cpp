@@ -23,9 +23,10 @@ namespace std32 {
 
 // A current directory that cannot be read, or is too long for the buffer, leaves it empty.
 void captureStartingDirectory() {
+    std::memset(directories.starting, 0, sizeof directories.starting);
     unsigned length = os::currentDirectory(directories.starting, sizeof directories.starting);
     if (length == 0 || length >= sizeof directories.starting)
-        std::memset(directories.starting, 0, sizeof directories.starting);
+        directories.starting[0] = '\0';
 }
 
 } // namespace std32

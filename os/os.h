@@ -7,8 +7,8 @@
 // that open and write files pass through a fault seam (win32/file_seam.h).
 //
 // A service that says whether it worked (a bool, a handle or pointer that may be null, a
-// length or count that is 0 or -1 on failure, a result enum) is [[nodiscard]]. Buffers are
-// passed as (buffer, capacity), capacity counting the terminator.
+// length or count that is 0 or -1 on failure, a result enum) is [[nodiscard]]. A buffer is
+// passed as (buffer, capacity), its capacity in bytes.
 #pragma once
 
 #include <cstdarg>
