@@ -45,6 +45,9 @@ target_sources(std32 PRIVATE ${std32_version_object})
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(std32 PRIVATE -g)
     target_compile_options(std32_neutral PRIVATE -g)
+    # GNU ld gives the DLL a CodeView debug directory entry naming std32.pdb, with a GUID and
+    # age; the PDB it writes holds publics only, so std32.pdb is then written from the DWARF.
+    target_link_options(std32 PRIVATE -Wl,--pdb=std32.pdb)
     set(STD32_DEBUG_FILE $<TARGET_FILE:std32>.debug)
     add_custom_command(TARGET std32 POST_BUILD
         COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:std32>
@@ -53,4 +56,19 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
                 $<TARGET_FILE_NAME:std32>
         WORKING_DIRECTORY $<TARGET_FILE_DIR:std32>
         COMMENT "Moving the symbols of std32.dll to std32.dll.debug")
+    # Microsoft's debuggers read std32.pdb beside the DLL: its functions and line tables are
+    # written from the DWARF of std32.dll.debug, with the identity the DLL names.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    foreach(tool dwarfdump pdbutil cxxfilt)
+        find_program(STD32_LLVM_${tool} llvm-${tool} REQUIRED)
+    endforeach()
+    set(STD32_PDB_FILE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/std32.pdb)
+    set(std32_pdb_tool ${PROJECT_SOURCE_DIR}/cmake/pdb_from_dwarf.py)
+    add_custom_command(OUTPUT ${STD32_PDB_FILE}
+        COMMAND Python3::Interpreter ${std32_pdb_tool} $<TARGET_FILE:std32> ${STD32_DEBUG_FILE}
+                ${PROJECT_SOURCE_DIR} ${STD32_PDB_FILE}
+                ${STD32_LLVM_dwarfdump} ${STD32_LLVM_pdbutil} ${STD32_LLVM_cxxfilt}
+        DEPENDS std32 ${std32_pdb_tool}
+        COMMENT "Writing std32.pdb from the symbols of std32.dll")
+    add_custom_target(std32_pdb ALL DEPENDS ${STD32_PDB_FILE})
 endif()

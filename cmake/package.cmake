@@ -1,4 +1,4 @@
-# What cmake --install puts in place and CPack zips: the DLL (with its symbols file in
+# What cmake --install puts in place and CPack zips: the DLL (with its symbols files in
 # Release), both import libraries, the export list, the header and the CMake package that
 # find_package(std32) reads, exporting the target std32::std32, and prtcat.exe with its manual.
 include(GNUInstallDirs)
@@ -22,7 +22,7 @@ install(TARGETS std32 EXPORT std32
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 if(DEFINED STD32_DEBUG_FILE)
-    install(FILES ${STD32_DEBUG_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${STD32_DEBUG_FILE} ${STD32_PDB_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${STD32_IMPORT_LIBRARY} ${STD32_DEF}
     DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -8,7 +8,7 @@
 //
 // A service that says whether it worked (a bool, a handle or pointer that may be null, a
 // length or count that is 0 or -1 on failure, a result enum) is [[nodiscard]]. A buffer is
-// passed as (buffer, capacity), its capacity in bytes.
+// passed as (buffer, capacity), the capacity counted in the buffer's elements.
 #pragma once
 
 #include <cstdarg>
@@ -208,6 +208,9 @@ int profileInt(const char* section, const char* key, int defaultValue, const cha
 // Converts length UTF-16 code units into the system's current ANSI code page, with no flags and
 // no default character: the number of bytes written, 0 on failure (also for length 0).
 [[nodiscard]] int wideToAnsi(const char16_t* source, int length, char* buffer, int capacity);
+// Converts length bytes of the system's current ANSI code page into UTF-16 code units: the
+// number written, 0 on failure (also for length 0).
+[[nodiscard]] int ansiToWide(const char* source, int length, char16_t* buffer, int capacity);
 // Formats the arguments by the printf format with the platform run-time's formatter into
 // buffer (capacity of at least 1), keeping what fits before the terminator, which is always
 // written: the length kept, or -1, with buffer empty, when the text cannot be formatted.
@@ -218,6 +221,13 @@ int profileInt(const char* section, const char* key, int defaultValue, const cha
 // where it compares names without it.
 void lowerCaseAnsi(std::string& text);
 void lowerCaseAnsi(char* text, std::size_t length);
+
+// ---- standard output
+// Whether standard output is a console window rather than a file or a pipe.
+[[nodiscard]] bool standardOutputIsConsole();
+// Writes UTF-8 text to the console of standard output as wide characters, which the console
+// shows whatever its code page; false when the text is not UTF-8 or cannot be written.
+[[nodiscard]] bool writeUtf8ToConsole(const char* text, int length);
 
 // ---- windows and dialogs
 // The button sets of the platform's standard message box, numbered as the library's style

@@ -270,11 +270,26 @@ void reportUnformattedField(const Conversion& conversion, int fieldNumber) {
     stdSetError(1, "journal field cannot be formatted", spec.c_str(), fieldNumber, 0);
 }
 
+// The position of the template's first field separator, or its size when it has none.
+std::size_t firstSeparator(std::string_view parameterTemplate) {
+    return isSeparatorAt(parameterTemplate, 0) ? 0 : parameterTemplate.size();
+}
+
+std::size_t fieldCount(std::string_view parameterTemplate) {
+    std::size_t count = 0;
+    for (std::size_t at = firstSeparator(parameterTemplate); at < parameterTemplate.size();
+         ++count) {
+        at += 1 + parseConversion(parameterTemplate.substr(at + 1)).end;
+        literalAt(parameterTemplate, at);
+    }
+    return count;
+}
+
 } // namespace
 
 // Each field is a TAB and the formatted conversion with the text the template keeps after it.
-// The parameter part is cut at the formatting buffer; the fields after the cut keep their TAB,
-// so the record still has every field of its template.
+// The parameter part is cut to fit the formatting buffer, with room kept for the TAB of every
+// field, so the record still has every field of its template and no more bytes than the buffer.
 bool formatParameters(const std::string& parameterTemplate, va_list arguments, std::string& out) {
     if (parameterTemplate.empty())
         return false;
@@ -282,8 +297,9 @@ bool formatParameters(const std::string& parameterTemplate, va_list arguments, s
     va_copy(remaining, arguments);
     std::string parameters;
     std::string field;
-    std::size_t room = kFormatBufferSize - 1;
-    std::size_t at = isSeparatorAt(parameterTemplate, 0) ? 0 : parameterTemplate.size();
+    std::size_t room =
+        kFormatBufferSize - 1 - std::min(kFormatBufferSize - 1, fieldCount(parameterTemplate));
+    std::size_t at = firstSeparator(parameterTemplate);
     // Text before the first separator is no field of the template's; it cannot arise from a
     // message text, and is left out.
     for (int fieldNumber = 1; at < parameterTemplate.size(); ++fieldNumber) {
@@ -297,10 +313,10 @@ bool formatParameters(const std::string& parameterTemplate, va_list arguments, s
         at += 1 + conversion.end;
         field += literalAt(parameterTemplate, at);
         blankLineBreaksAndTabs(field);
-        std::size_t kept = std::min(field.size(), room - std::min(room, std::size_t{1}));
+        std::size_t kept = std::min(field.size(), room);
         parameters += '\t';
         parameters.append(field, 0, kept);
-        room -= std::min(room, 1 + kept);
+        room -= kept;
     }
     va_end(remaining);
     out = std::move(parameters);

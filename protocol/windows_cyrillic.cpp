@@ -55,23 +55,30 @@ const std::map<uint32_t, char>& upperHalfByCodePoint() {
     return table;
 }
 
-// The code point at text[at], moving at past it; false for bytes that are not UTF-8.
+} // namespace
+
+// The shortest form only, as RFC 3629 has it: an overlong form ("\xC1\x81" for "A") would let
+// one text pass for another, and a surrogate or a code point past U+10FFFF is no character.
 bool decodeUtf8(std::string_view text, std::size_t& at, uint32_t& codePoint) {
-    auto lead = static_cast<unsigned char>(text[at++]);
+    static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    auto lead = static_cast<unsigned char>(text[at]);
     int following = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (following < 0 || text.size() - at < static_cast<std::size_t>(following))
+    if (following < 0 || lead > 0xF4 || text.size() - at - 1 < static_cast<std::size_t>(following))
         return false;
-    codePoint = following == 0 ? lead : lead & (0x3F >> following);
-    for (int i = 0; i < following; ++i) {
-        auto next = static_cast<unsigned char>(text[at++]);
+    uint32_t decoded = following == 0 ? lead : lead & (0x3F >> following);
+    for (int i = 1; i <= following; ++i) {
+        auto next = static_cast<unsigned char>(text[at + i]);
         if ((next & 0xC0) != 0x80)
             return false;
-        codePoint = codePoint << 6 | (next & 0x3F);
+        decoded = decoded << 6 | (next & 0x3F);
     }
+    if (decoded < kSmallest[following] || decoded > 0x10FFFF ||
+        (decoded >= 0xD800 && decoded <= 0xDFFF))
+        return false;
+    at += following + 1;
+    codePoint = decoded;
     return true;
 }
-
-} // namespace
 
 std::string_view utf8Of(unsigned char byte) {
     const Utf8Char& encoded = utf8Table()[byte];

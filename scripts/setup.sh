@@ -12,7 +12,11 @@ clang-tidy clang-format"
 std32_locale_setup='{ grep -qx "ru_RU.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null ||
     echo "ru_RU.UTF-8 UTF-8" >>/etc/locale.gen; } && locale-gen'
 
+# The interpreter that writes std32.pdb in the Release builds.
+std32_packages="$std32_packages python3"
+
 std32_missing() {
+    [ -x /usr/bin/python3 ] || return 0
     for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
         x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0

@@ -11,6 +11,11 @@ int wideToAnsi(const char16_t* source, int length, char* buffer, int capacity) {
                                capacity, nullptr, nullptr);
 }
 
+int ansiToWide(const char* source, int length, char16_t* buffer, int capacity) {
+    return MultiByteToWideChar(CP_ACP, 0, source, length, reinterpret_cast<LPWSTR>(buffer),
+                               capacity);
+}
+
 void lowerCaseAnsi(std::string& text) {
     lowerCaseAnsi(text.data(), text.size());
 }

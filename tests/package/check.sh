@@ -1,9 +1,10 @@
 #!/bin/sh
 # The release as a user receives it: cmake --install and the CPack zip hold exactly the files of
-# the package, a Release DLL names its symbols file, which has line information, prtcat.exe runs
-# by itself, one prefix refuses the other width, and a project of the user's finds the installed
-# package with find_package (or embeds the source tree with add_subdirectory, installing only the
-# DLL), builds a MinGW host against std32::std32 and runs it under Wine. The README's recipes for
+# the package, a Release DLL names its symbols file, which has line information, and std32.pdb
+# for Microsoft's debuggers, with functions and lines, prtcat.exe runs by itself, one prefix
+# refuses the other width, and a project of the user's finds the installed package with
+# find_package (or embeds the source tree with add_subdirectory, installing only the DLL),
+# builds a MinGW host against std32::std32 and runs it under Wine. The README's recipes for
 # MinGW-w64 and CMake are run as they are written.
 # Usage: check.sh <source folder> <build folder> <build type> <version> <package name>
 #        <toolchain file> <objdump>
@@ -18,7 +19,7 @@ expected="bin/std32.dll bin/prtcat.exe share/doc/std32/prtcat.md include/std32.h
 lib/libstd32.dll.a lib/std32.def lib/std32.lib
 lib/cmake/std32/std32Config.cmake lib/cmake/std32/std32ConfigVersion.cmake
 lib/cmake/std32/std32Targets.cmake lib/cmake/std32/std32Targets-$config.cmake"
-[ "$type" = Release ] && expected="$expected bin/std32.dll.debug"
+[ "$type" = Release ] && expected="$expected bin/std32.dll.debug bin/std32.pdb"
 expected=$(echo $expected | tr ' ' '\n' | sort)
 
 files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | sort); }
@@ -43,19 +44,50 @@ if [ "$type" = Release ]; then
         echo "std32.dll.debug lacks the symbols"
         exit 1
     fi
-    # An address inside a function of the DLL resolves, through the symbols file that the DLL
-    # names, to the function and its line in the source.
-    address=$(llvm-nm "$bin/std32.dll.debug" |
-        awk '$3 == "stdGetErrno" || $3 == "_stdGetErrno" { print $1 }')
-    where=$(llvm-symbolizer --obj="$bin/std32.dll" "0x$address")
-    case $where in
-    "stdGetErrno
-$source/files/traced_io.cpp:"[1-9]*) ;;
-    *)
-        echo "std32.dll.debug gives for stdGetErrno: $where"
+    # The DLL's CodeView entry names std32.pdb, with the GUID and age of the PDB beside it.
+    named=$(llvm-readobj --coff-debug-directory "$bin/std32.dll" | awk '
+        /PDBGUID:/ { gsub(/[()]/, ""); for (i = 0; i < 16; i++) b[i] = $(i + 2) }
+        /PDBAge:/ { age = $2 }
+        /PDBFileName:/ { name = $2 }
+        END {
+            printf "{%s%s%s%s-%s%s-%s%s-%s%s-", b[3], b[2], b[1], b[0], b[5], b[4], b[7], b[6],
+                b[8], b[9]
+            for (i = 10; i < 16; i++) printf "%s", b[i]
+            printf "} %s %s\n", age, name
+        }')
+    identity=$(llvm-pdbutil dump -summary "$bin/std32.pdb" |
+        awk '$1 == "GUID:" { guid = $2 } $1 == "Age:" { age = $2 } END { print guid, age }')
+    if [ "$named" != "$identity std32.pdb" ]; then
+        echo "std32.dll names the PDB $named; std32.pdb is $identity"
         exit 1
-        ;;
-    esac
+    fi
+    # std32.pdb lists the function with a line table that begins at it.
+    start=$(llvm-pdbutil dump -symbols "$bin/std32.pdb" |
+        awk '/S_GPROC32 .*`stdGetErrno`/ { getline; sub(/.*addr = /, ""); sub(/,.*/, ""); print }')
+    table=$(printf '%s:%08X-' "${start%%:*}" "${start#*:}")
+    if [ -z "$start" ] || ! llvm-pdbutil dump -l "$bin/std32.pdb" | grep -q "$table"; then
+        echo "std32.pdb lacks stdGetErrno or its line table"
+        exit 1
+    fi
+    # The first and the last byte of an exported function resolve through std32.pdb, which
+    # llvm-symbolizer finds by the DLL's CodeView entry, to the function and the line that the
+    # DWARF of std32.dll.debug gives.
+    rva=$(llvm-readobj --coff-exports "$bin/std32.dll" |
+        awk '$1 == "Name:" && $2 == "stdGetErrno" { getline; print $2 }')
+    base=$(llvm-readobj --file-headers "$bin/std32.dll" | awk '$1 == "ImageBase:" { print $2 }')
+    first=$(printf '0x%x' $((rva + base)))
+    last=$(llvm-dwarfdump --lookup="$first" "$bin/std32.dll.debug" |
+        awk '$1 == "DW_AT_high_pc" { gsub(/[()]/, "", $2); print $2; exit }')
+    for address in "$first" "$(printf '0x%x' $((last - 1)))"; do
+        line=$(llvm-dwarfdump --lookup="$address" "$bin/std32.dll.debug" |
+            sed -n "s/^Line info: file 'traced_io.cpp', line \([1-9][0-9]*\),.*/\1/p")
+        where=$(llvm-symbolizer --obj="$bin/std32.dll" "$address")
+        if [ -z "$line" ] || [ "$where" != "stdGetErrno
+$source/files/traced_io.cpp:$line:0" ]; then
+            echo "at $address std32.dll.debug gives line ${line:-none}, std32.pdb gives: $where"
+            exit 1
+        fi
+    done
 fi
 
 echo "== prtcat.exe runs with nothing beside it"

@@ -72,6 +72,9 @@ TEST(FormatParameters, LongParametersAreCutAtTheBuffer) {
     ASSERT_TRUE(result.formatted);
     EXPECT_EQ(result.first.size(), std32::kFormatBufferSize - 1);
     EXPECT_EQ(result.first, "\t" + text.substr(0, std32::kFormatBufferSize - 2));
+    // The cut leaves room for the TAB of every later field, within the buffer still.
+    result = formatTwice("\t%s\t%s\t%d", text.c_str(), "z", 7);
+    EXPECT_EQ(result.first, "\t" + text.substr(0, std32::kFormatBufferSize - 4) + "\t\t");
 }
 
 // Each conversion fills its own field: what a parameter brings cannot end the record or move

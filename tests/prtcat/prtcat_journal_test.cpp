@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <regex>
 #include <string>
 
@@ -109,6 +111,34 @@ TEST_F(PrtcatOnDllJournal, ARecordWithALineBreakInAParameterIsOneRecord) {
               "file\tline\tsequence\tevent\ttime\tmessage\tfields\n" + file + "\t4\t3\t2\t\t" +
                   u8"Сообщение системного таймера:" + "\\tping\tping\n" + file + "\t7\t0\t2\t\t" +
                   u8"Сообщение системного таймера:" + "\\tone  two three\tone  two three\n");
+}
+
+// long has 32 bits on Windows: a number beyond them is refused as in the native build.
+TEST_F(PrtcatOnDllJournal, RefusesAnEventNumberBeyond32Bits) {
+    for (const char* number : {"99999999999", "2147483648", "18446744073709551617"}) {
+        test::ProcessResult result =
+            prtcat(std::string("--event ") + number + " \"" + journal() + "\"");
+        EXPECT_EQ(result.exitCode, 2u) << number;
+        EXPECT_NE(result.output.find(std::string("prtcat: option --event: cannot use \"") + number +
+                                     "\""),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
+// A file name comes in the ANSI code page and is shown in UTF-8 like the records.
+TEST_F(PrtcatOnDllJournal, ShowsAFileNameOfTheRussianCodePageInUtf8) {
+    if (GetACP() != 1251)
+        GTEST_SKIP() << "needs the Russian ANSI code page 1251, the system has " << GetACP();
+    std::string named = suite_.program() + "\\tmp\\Журнал.prt";
+    test::writeFile(named, test::readFile(journal()));
+    test::ProcessResult result = prtcat("--format jsonl --event 15 \"" + named + "\"");
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    std::string shown = std::regex_replace(suite_.program(), std::regex("\\\\"), "\\\\");
+    EXPECT_EQ(
+        result.output.rfind("{\"file\":\"" + shown + u8"\\\\tmp\\\\Журнал.prt\",\"line\":2,", 0),
+        0u)
+        << result.output;
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -334,7 +337,15 @@ TEST_F(Prtcat, UnreadableFilesAndBadOptionsExitWithTwoNamingThem) {
         {{"--format", "xml"}, "prtcat: option --format: cannot use \"xml\"\n"},
         {{"--event", "3,x"}, "prtcat: option --event: cannot use \"3,x\"\n"},
         {{"--event", "0"}, "prtcat: option --event: cannot use \"0\"\n"},
-        {{"--since", "yesterday"}, "prtcat: option --since: cannot use \"yesterday\"\n"},
+        {{"--since", "someday"}, "prtcat: option --since: cannot use \"someday\"\n"},
+        {{"--since", "-2y"}, "prtcat: option --since: cannot use \"-2y\"\n"},
+        {{"--since", "2003-02-31"}, "prtcat: option --since: cannot use \"2003-02-31\"\n"},
+        {{"--until", "12:00:00 29.02.2003"},
+         "prtcat: option --until: cannot use \"12:00:00 29.02.2003\"\n"},
+        {{"--lines", "-1"}, "prtcat: option --lines: cannot use \"-1\"\n"},
+        {{"--follow=sideways"}, "prtcat: option --follow: cannot use \"sideways\"\n"},
+        {{"--grep", "(oper"}, "prtcat: option --grep: not an extended regular expression\n"},
+        {{"--bom", "--format", "tsv"}, "prtcat: option --bom is for --format csv\n"},
         {{"--until", "2003-13-01"}, "prtcat: option --until: cannot use \"2003-13-01\"\n"},
         {{"--match", asText(u8"日本")},
          "prtcat: option --match: cannot use \"" + asText(u8"日本") + "\"\n"},
@@ -361,7 +372,8 @@ TEST_F(Prtcat, OutputThatCannotBeWrittenExitsWithTwo) {
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(readFile(path("stderr")), "prtcat: cannot write the output\n");
+    EXPECT_EQ(readFile(path("stderr")),
+              "prtcat: cannot write the output: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST_F(Prtcat, HelpListsEveryOptionWithAnExample) {
@@ -369,22 +381,36 @@ TEST_F(Prtcat, HelpListsEveryOptionWithAnExample) {
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option :
          {"--events", "--format", "--event ", "--since", "--until", "--match", "--user",
-          "--machine", "--merge", "--follow", "--summary", "--strict"}) {
-        EXPECT_NE(result.out.find(std::string("  ") + option), std::string::npos) << option;
+          "--machine", "--merge", "--follow", "--summary", "--strict", "--lines", "--grep",
+          "--ignore-case", "--invert", "--bom"}) {
+        // An option is listed at the start of its line, after its short form, if any.
+        EXPECT_TRUE(result.out.find(std::string("  ") + option) != std::string::npos ||
+                    result.out.find(std::string(", ") + option) != std::string::npos)
+            << option;
         EXPECT_NE(result.out.find(std::string("prtcat ") + option), std::string::npos) << option;
     }
 }
 
-// A prtcat --follow running in the background, its standard output read as it comes.
+// A prtcat --follow running in the background, its standard output read as it comes; its
+// standard error goes to errors when given, its standard input comes from send when piped.
 class Follower {
   public:
-    explicit Follower(const std::vector<std::string>& arguments) {
-        int fds[2];
+    explicit Follower(const std::vector<std::string>& arguments, const std::string& errors = "",
+                      bool pipedInput = false) {
+        int fds[2], input[2] = {-1, -1};
         EXPECT_EQ(pipe(fds), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (!errors.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (pipedInput) {
+            EXPECT_EQ(pipe(input), 0);
+            posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+            posix_spawn_file_actions_addclose(&actions, input[1]);
+        }
         std::vector<char*> argv = {const_cast<char*>(PRTCAT_PATH)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -394,11 +420,40 @@ class Follower {
         close(fds[1]);
         out_ = fds[0];
         fcntl(out_, F_SETFL, O_NONBLOCK);
+        if (pipedInput) {
+            close(input[0]);
+            in_ = input[1];
+        }
     }
     ~Follower() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        closeInput();
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
         close(out_);
+    }
+
+    void send(const std::string& bytes) {
+        ASSERT_EQ(write(in_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void closeInput() {
+        if (in_ >= 0)
+            close(in_);
+        in_ = -1;
+    }
+    // The exit status once it has ended by itself, or -1 when it is still running after a
+    // time-out.
+    int exitStatus() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // What it has printed once the output holds the text, or after a time-out.
@@ -419,6 +474,7 @@ class Follower {
   private:
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     std::string output_;
 };
 
@@ -463,6 +519,332 @@ TEST_F(Prtcat, ReadsTheTableFileByTheJournalsLineRule) {
     EXPECT_EQ(result.out, u8"                     015  first a\n"
                           u8"                     016  second b\n"
                           u8"                     017  c\n");
+}
+
+// Arguments are UTF-8 on Linux: only the shortest form of a character is one.
+TEST_F(Prtcat, ArgumentsThatAreNotUtf8AreRefused) {
+    writeFile(path("scan.prt"), journal({record(0, 2, "", {"A"})}));
+    for (const char* argument : {"\xC1\x81", "\xE0\x81\x81", "\xF0\x80\x81\x81", "\xF8\x80\x80\x80",
+                                 "\x81", "\xD0", "\xED\xA0\x80", "A\x80"}) {
+        Outcome result = run({"--match", argument, path("scan.prt")});
+        EXPECT_EQ(result.exitCode, 2) << result.out;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// An impossible date is no time stamp: the line is shown as it is, as any bad line.
+TEST_F(Prtcat, AnImpossibleDateIsNotATimeStamp) {
+    writeFile(path("scan.prt"), journal({record(0, 2, "12:00:00 31.02.2003", {"a"}),
+                                         record(1, 2, "23:59:60 31.12.2016", {"b"})}));
+    Outcome result = run({"--format", "jsonl", path("scan.prt")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("\"raw\":\"#00000\\tEvn=002\\tST=12:00:00 31.02.2003\\ta\"}"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"time\":\"2016-12-31T23:59:60\""), std::string::npos) << result.out;
+}
+
+// Text output is for a terminal: no C0 or C1 control from a journal or a table reaches it.
+TEST_F(Prtcat, TextShowsEveryControlCodeEscaped) {
+    writeFile(path("events.txt"), "20\tClear\x1b[2J screen %s\r\n");
+    writeFile(path("scan.prt"), journal({record(0, 20, "", {"a\x98z\x7f"})}));
+    Outcome text = run({"--events", path("events.txt"), path("scan.prt")});
+    EXPECT_EQ(text.out, "                     020  Clear\\x1b[2J screen a\\u0098z\\x7f\n");
+    Outcome summary = run({"--summary", "--events", path("events.txt"), path("scan.prt")});
+    EXPECT_NE(summary.out.find("  020        1  Clear\\x1b[2J screen %s\n"), std::string::npos)
+        << summary.out;
+    EXPECT_EQ(summary.out.find('\x1b'), std::string::npos);
+    // Data formats keep the character, escaped only as the format needs.
+    Outcome jsonl = run({"--format", "jsonl", path("scan.prt")});
+    EXPECT_NE(jsonl.out.find(asText(u8"\"fields\":[\"a\u0098z\x7f\"]")), std::string::npos)
+        << jsonl.out;
+}
+
+// A lone CR in a field needs quotes in CSV as a line feed does: a reader may end a row there.
+TEST_F(Prtcat, CsvQuotesALoneCarriageReturn) {
+    writeFile(path("J"), journal({record(0, 201, "", {"a\rb", "c"})}));
+    fs::current_path(folder_);
+    Outcome result = run({"--format", "csv", "J"});
+    EXPECT_EQ(result.out, "file,line,sequence,event,time,message,fields\r\n"
+                          "J,1,0,201,,\"a\rb\tc\",\"a\rb\",c\r\n");
+    Outcome bom = run({"--format", "csv", "--bom", "J"});
+    EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + result.out);
+}
+
+// Names come in the system's code, which on Linux need not be UTF-8: every format still
+// writes valid UTF-8, showing a stray byte where it has a way to.
+TEST_F(Prtcat, FileNamesThatAreNotUtf8StayValidOutput) {
+    const std::string name = asText(u8"Журнал") + "\xFF";
+    writeFile(path(name), journal({record(0, 2, "", {"x"})}));
+    writeFile(path("other"), "");
+    fs::current_path(folder_);
+    struct Case {
+        const char* format;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"text", asText(u8"Журнал") + "\\xff: "},
+        {"tsv", asText(u8"Журнал") + "\\xff\t1\t"},
+        {"csv", asText(u8"Журнал\uFFFD,1,")},
+        {"jsonl", asText(u8"{\"file\":\"Журнал\uFFFD\",\"line\":1,")},
+    };
+    for (const Case& c : cases) {
+        Outcome result = run({"--format", c.format, name, "other"});
+        EXPECT_NE(result.out.find(c.prefix), std::string::npos) << c.format << "\n" << result.out;
+    }
+}
+
+// An end record closes the start of its own machine and user, and the rolled-back ones inside
+// it; a first record of one program does not end the transactions of another.
+TEST_F(Prtcat, TransactionsEndWithTheirOwnStart) {
+    writeFile(
+        path("shared.prt"),
+        journal({record(7, 3, "", {"Начало", "SRV01", "scan.exe", "Иванов"}),
+                 record(3, 3, "", {"Начало", "SRV02", "index.exe", "Петрова"}),
+                 record(4, 2, "", {"rolled back"}),
+                 record(8, 3, "", {"Завершение", "SRV01", "scan.exe", "Иванов"}),
+                 record(9, 2, "", {"after both"}),
+                 record(10, 3, "", {"Начало", "SRV01", "scan.exe", "Иванов"}),
+                 record(0, 1, "", {"another program begins"}), record(11, 2, "", {"still inside"}),
+                 record(0, 3, "", {"Начало", "SRV01", "scan.exe", "Сидоров"}),
+                 record(1, 2, "", {"new run of scan.exe"})}));
+    struct Case {
+        const char* user;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {u8"Иванов", {"7", "8", "10", "0", "11"}},
+        {u8"Петрова", {"3", "4"}},
+        {u8"Сидоров", {"0", "1"}},
+    };
+    for (const Case& c : cases) {
+        Outcome result = run({"--format", "tsv", "--user", c.user, path("shared.prt")});
+        EXPECT_EQ(sequences(result.out), c.expected) << c.user;
+    }
+    // In a journal of one program, its new run ends what the last run left open.
+    writeFile(path("local.prt"),
+              journal({record(0, 3, "", {"Начало", "SRV01", "scan.exe", "Иванов"}),
+                       record(1, 2, "", {"inside"}), record(0, 1, "", {"next run"}),
+                       record(1, 2, "", {"outside"})}));
+    Outcome local = run({"--format", "tsv", "--user", asText(u8"Иванов"), path("local.prt")});
+    EXPECT_EQ(sequences(local.out), (std::vector<std::string>{"0", "1"}));
+}
+
+// Many files: read one at a time, each with a small buffer, also when merged.
+TEST_F(Prtcat, ManyFilesAreAllReadInLittleMemory) {
+    std::vector<std::string> arguments = {"--format", "tsv"};
+    for (int i = 0; i < 300; ++i) {
+        std::string name = path("f" + std::to_string(i) + ".prt");
+        writeFile(name, journal({record(i, 2, "", {"x"})}));
+        arguments.push_back(name);
+    }
+    for (bool merge : {false, true}) {
+        std::string command = "ulimit -n 40; exec " + std::string(PRTCAT_PATH);
+        if (merge)
+            command += " --merge";
+        // With --merge all files are open at once: more descriptors are needed.
+        if (merge)
+            command = "ulimit -n 400; exec " + command.substr(command.find(PRTCAT_PATH));
+        for (const std::string& argument : arguments)
+            command += " " + quoted(argument);
+        command += " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(path("stderr"));
+        EXPECT_EQ(sequences(readFile(path("stdout"))).size(), 300u) << merge;
+        EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB with merge " << merge;
+    }
+}
+
+// A writer that waits: each record is shown as it comes, not when the pipe is closed.
+TEST_F(Prtcat, RecordsFromAPipeShowAsTheyCome) {
+    Follower follower({"--format", "jsonl"}, path("errors"), true);
+    follower.send(std32::diskBytes(record(0, 2, "", {"first"})));
+    EXPECT_NE(follower.outputWhenItHolds("\"first\"]}\n").find("\"first\"]}\n"), std::string::npos);
+    follower.send(std32::diskBytes(record(1, 2, "", {"second"})) + "unfinished");
+    EXPECT_NE(follower.outputWhenItHolds("\"second\"]}\n").find("\"second\"]}\n"),
+              std::string::npos);
+    follower.closeInput();
+    EXPECT_EQ(follower.exitStatus(), 0);
+    EXPECT_NE(follower.outputWhenItHolds("\"raw\":\"unfinished\"").find("\"raw\":\"unfinished\""),
+              std::string::npos);
+
+    // Standard input cannot grow once it is at its end: --follow ends there.
+    Follower following({"--follow", "--format", "jsonl"}, path("errors"), true);
+    following.send(std32::diskBytes(record(0, 2, "", {"only"})));
+    following.closeInput();
+    EXPECT_EQ(following.exitStatus(), 0);
+    EXPECT_NE(following.outputWhenItHolds("\"only\"").find("\"only\""), std::string::npos);
+    Outcome fromFile = run({"--follow", "-"}, std32::diskBytes(record(0, 2, "", {"file"})));
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_NE(fromFile.out.find("file"), std::string::npos);
+}
+
+// A reader that has gone away ends prtcat, also where the signal for it is ignored.
+TEST_F(Prtcat, AClosedOutputPipeEndsTheRunWithItsReason) {
+    const std::string written = std32::diskBytes(record(0, 2, "", {"endless"}));
+    const std::string line = written.substr(0, written.find('\r'));
+    std::string command = "(trap '' PIPE; yes " + quoted(line) + " | timeout 30 " + PRTCAT_PATH +
+                          " 2>" + quoted(path("stderr")) + "; echo $? >" + quoted(path("status")) +
+                          ") | head -c 10 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(path("status")), "2\n");
+    EXPECT_EQ(readFile(path("stderr")),
+              "prtcat: cannot write the output: " + std::string(std::strerror(EPIPE)) + "\n");
+}
+
+TEST_F(Prtcat, FollowingNothingThatOpensEnds) {
+    std::string command = "timeout 30 " + std::string(PRTCAT_PATH) + " --follow " +
+                          quoted(path("missing.prt")) + " 2>" + quoted(path("stderr"));
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readFile(path("stderr")).find("cannot open"), std::string::npos);
+}
+
+// Copy and truncate: the file is read again from its start, and that is said.
+TEST_F(Prtcat, FollowReadsATruncatedFileFromItsStart) {
+    writeFile(path("all.prt"), journal({record(0, 2, "", {"a long record before the cut"})}));
+    Follower follower({"--follow", "--format", "jsonl", path("all.prt")}, path("errors"));
+    follower.outputWhenItHolds("before the cut");
+    writeFile(path("all.prt"), journal({record(1, 2, "", {"after"})}));
+    std::string output = follower.outputWhenItHolds("\"after\"]}\n");
+    EXPECT_NE(output.find("\"line\":1,\"sequence\":1"), std::string::npos) << output;
+    EXPECT_EQ(readFile(path("errors")), "prtcat: " + path("all.prt") + ": file truncated\n");
+}
+
+// --follow=name follows the name across a rename-and-create rotation and a delete.
+TEST_F(Prtcat, FollowByNameFollowsANewFileUnderTheName) {
+    writeFile(path("all.prt"), journal({record(0, 2, "", {"old"})}));
+    Follower follower({"--follow=name", "--format", "jsonl", path("all.prt")}, path("errors"));
+    follower.outputWhenItHolds("\"old\"");
+    fs::rename(path("all.prt"), path("all.prt.1"));
+    writeFile(path("all.prt"), journal({record(0, 2, "", {"rotated"})}));
+    EXPECT_NE(follower.outputWhenItHolds("\"rotated\"").find("\"rotated\""), std::string::npos);
+    fs::remove(path("all.prt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writeFile(path("all.prt"), journal({record(0, 2, "", {"back"})}));
+    EXPECT_NE(follower.outputWhenItHolds("\"back\"").find("\"back\""), std::string::npos);
+}
+
+TEST_F(Prtcat, LinesShowsTheLastRecordsOfEachFile) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 15; ++i)
+        lines.push_back(record(i, 2, "", {"r" + std::to_string(i)}));
+    lines.insert(lines.begin() + 13, "not a record");
+    writeFile(path("a.prt"), journal(lines));
+    writeFile(path("b.prt"), journal({record(0, 2, "", {"b0"})}));
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"-n", "3"}, {"bad", "13", "14", "0"}},
+        {{"--lines=2", "--event", "2"}, {"13", "14", "0"}},
+        {{"--lines", "0"}, {}},
+        {{"-n", "2", "--merge"}, {"14", "0"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"--format", "tsv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(path("a.prt"));
+        arguments.push_back(path("b.prt"));
+        EXPECT_EQ(sequences(run(arguments).out), c.expected) << c.options[0];
+    }
+    // --follow starts with the last ten, as tail -f.
+    Follower follower({"--follow", "--format", "tsv", path("a.prt")});
+    std::string shown = follower.outputWhenItHolds("r14");
+    EXPECT_EQ(sequences(shown).front(), "6") << shown;
+}
+
+std::string stampAgo(int seconds) {
+    std::time_t when = std::time(nullptr) - seconds;
+    char text[32];
+    std::strftime(text, sizeof text, "%H:%M:%S %d.%m.%Y", std::localtime(&when));
+    return text;
+}
+
+TEST_F(Prtcat, TimesRelativeToNow) {
+    writeFile(path("scan.prt"), journal({record(0, 2, stampAgo(3 * 86400), {"days ago"}),
+                                         record(1, 2, stampAgo(3 * 3600), {"hours ago"}),
+                                         record(2, 2, stampAgo(20 * 60), {"minutes ago"}),
+                                         record(3, 2, stampAgo(-3600), {"in an hour"})}));
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"--since", "-2h"}, {"2", "3"}},
+        {{"--since", "-30min", "--until", "now"}, {"2"}},
+        {{"--since", "-7d", "--until", "-1h"}, {"0", "1"}},
+        {{"--until", "-2d"}, {"0"}},
+        {{"--since", "now"}, {"3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"--format", "tsv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(path("scan.prt"));
+        EXPECT_EQ(sequences(run(arguments).out), c.expected) << c.options[1];
+    }
+    std::string today = stampAgo(0).substr(9), yesterday = stampAgo(86400).substr(9);
+    writeFile(path("days.prt"), journal({record(0, 2, "23:59:59 " + yesterday, {"a"}),
+                                         record(1, 2, "00:00:00 " + today, {"b"})}));
+    EXPECT_EQ(sequences(run({"--format", "tsv", "--since", "today", path("days.prt")}).out),
+              (std::vector<std::string>{"1"}));
+    EXPECT_EQ(sequences(run({"--format", "tsv", "--since", "yesterday", "--until", "today",
+                             path("days.prt")})
+                            .out),
+              (std::vector<std::string>{"0", "1"}));
+}
+
+TEST_F(Prtcat, GrepTakesExtendedExpressionsOverMessageAndFields) {
+    writeFile(
+        path("scan.prt"),
+        journal({record(0, 15, "", {"Oper1"}), record(1, 15, "", {"ИВАНОВ"}),
+                 record(2, 2, "", {"disk 90%", "Ёлка"}), record(3, 16, "", {"отчёт", "12"})}));
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"--grep", "oper[0-9]"}, {}},
+        {{"--grep", "oper[0-9]", "-i"}, {"0"}},
+        {{"--grep", asText(u8"иванов"), "--ignore-case"}, {"1"}},
+        {{"--grep", asText(u8"^ёлка$"), "-i"}, {"2"}},
+        {{"--grep", asText(u8"вошел")}, {"0", "1"}},
+        {{"--grep", asText(u8"[0-9]+ (стр|%)"), "--invert"}, {"0", "1", "2"}},
+        {{"--grep", asText(u8"^Документ \"о.чёт\"")}, {"3"}},
+        {{"--grep", "a|b|(", "--invert"}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"--events", path("events.txt"), "--format", "tsv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(path("scan.prt"));
+        Outcome result = run(arguments);
+        EXPECT_EQ(sequences(result.out), c.expected) << c.options[1] << result.err;
+    }
+}
+
+// Numbers are written two digits a step: every width, and a negative sequence.
+TEST_F(Prtcat, WritesNumbersOfEveryWidth) {
+    std::vector<std::string> lines;
+    const std::vector<std::string> expected = {"-5",      "0",        "9",         "10",
+                                               "99",      "100",      "12345",     "123456",
+                                               "9999999", "10000000", "123456789", "2147483647"};
+    for (const std::string& sequence : expected)
+        lines.push_back(std32::recordLine(std::stoi(sequence), 2, "", "\tx"));
+    writeFile(path("scan.prt"), journal(lines));
+    EXPECT_EQ(sequences(run({"--format", "tsv", path("scan.prt")}).out), expected);
+    writeFile(path("event.prt"), journal({std32::recordLine(1, 2147483647, "", "\tx")}));
+    EXPECT_NE(run({"--format", "jsonl", path("event.prt")}).out.find("\"event\":2147483647,"),
+              std::string::npos);
 }
 
 } // namespace

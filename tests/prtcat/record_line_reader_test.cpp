@@ -41,6 +41,21 @@ TEST(RecordLineReading, TakesTheWritersLinesApart) {
     EXPECT_TRUE(fields.empty());
 }
 
+TEST(RecordLineReading, TakesLeapDaysAndLeapSeconds) {
+    for (const char* line : {"#00001\tEvn=015\tST=23:59:60 31.12.2016\tx",
+                             "#00001\tEvn=015\tST=12:00:00 29.02.2004\tx",
+                             "#00001\tEvn=015\tST=12:00:00 29.02.2000\tx",
+                             "#00001\tEvn=015\tST=12:00:00 31.12.2003\tx"}) {
+        RecordLine record;
+        EXPECT_TRUE(prtcat::parseRecordLine(line, record)) << line;
+    }
+    RecordLine leap, next;
+    ASSERT_TRUE(prtcat::parseRecordLine("#00001\tEvn=015\tST=23:59:60 31.12.2016\tx", leap));
+    ASSERT_TRUE(prtcat::parseRecordLine("#00002\tEvn=015\tST=00:00:00 01.01.2017\tx", next));
+    EXPECT_EQ(leap.time.second, 60);
+    EXPECT_LT(leap.time.key(), next.time.key());
+}
+
 TEST(RecordLineReading, RefusesWhatIsNotARecord) {
     const char* const lines[] = {
         "",
@@ -60,6 +75,10 @@ TEST(RecordLineReading, RefusesWhatIsNotARecord) {
         "#00017\tEvn=015\tST=14:05:09 32.12.2003\tx",
         "#00017\tEvn=015\tST=14:05:09 21.13.2003\tx",
         "#00017\tEvn=015\tST=14:05:09 21.12.03\tx",
+        "#00017\tEvn=015\tST=12:00:00 31.02.2003\tx", // a day the month does not have
+        "#00017\tEvn=015\tST=12:00:00 29.02.2003\tx", // not a leap year
+        "#00017\tEvn=015\tST=12:00:00 29.02.1900\tx", // nor is a century not divisible by 400
+        "#00017\tEvn=015\tST=12:00:00 31.04.2003\tx",
         "#99999999999\tEvn=015\t\tx", // beyond the 32-bit counter
     };
     for (const char* line : lines) {
@@ -149,6 +168,16 @@ TEST(LineReading, AnOverlongLineComesInPiecesOfOneLineNumber) {
     EXPECT_EQ(lines[0].text.size(), limit);
     EXPECT_EQ(lines[2].text.size(), 10u);
     EXPECT_EQ(lines[3], (ReadLine{LineReader::Result::line, "next", 2}));
+}
+
+// A line longer than what the reader holds at first, but within the longest, comes whole.
+TEST(LineReading, ALongLineComesWhole) {
+    std::string line(LineReader::kInitialCapacity * 5 + 3, 'y');
+    LineReader reader(sourceOf("short\n" + line + "\nnext\n", 9000));
+    std::vector<ReadLine> expected = {{LineReader::Result::line, "short", 1},
+                                      {LineReader::Result::line, line, 2},
+                                      {LineReader::Result::line, "next", 3}};
+    EXPECT_EQ(readAll(reader), expected);
 }
 
 } // namespace

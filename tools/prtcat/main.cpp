@@ -3,6 +3,7 @@
 #include "tools/prtcat/prtcat.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
+        if (auto console = prtcat::platform::consoleWriter())
+            return console(prtcat::kUsage, std::strlen(prtcat::kUsage)) ? 0 : 2;
         std::fputs(prtcat::kUsage, stdout);
         return 0;
     }

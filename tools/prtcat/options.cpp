@@ -2,7 +2,10 @@
 
 #include "tools/prtcat/record_line_reader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -22,30 +25,52 @@ FILE "-", or no FILE, reads standard input.
   --event N[,N...]    only records of these event types
                         prtcat --event 3,15 all.prt
   --since TIME        only records at or after TIME: YYYY-MM-DD, YYYY-MM-DDTHH:MM[:SS]
-                      or the journal's own "hh:mm:ss dd.mm.yyyy"
+                      or the journal's own "hh:mm:ss dd.mm.yyyy"; also now, today,
+                      yesterday (from 00:00) or a time before now: -30s, -30min,
+                      -2h, -7d (local time, as the journal's stamps)
                         prtcat --since 2003-02-01T09:00 all.prt
+                        prtcat --since -2h --until now all.prt
   --until TIME        only records up to the end of TIME (a day, minute or second)
                         prtcat --until 2003-02-01 all.prt
   --match TEXT        only records whose message or fields contain TEXT
                         prtcat --match oper1 all.prt
+  --grep PATTERN      only records whose message or a field matches the extended
+                      regular expression PATTERN (as grep -E)
+                        prtcat --grep 'oper[0-9]+' all.prt
+  -i, --ignore-case   --grep ignores the case of Latin and Cyrillic letters
+                        prtcat --ignore-case --grep 'иванов' all.prt
+  --invert            only records that --grep's PATTERN does not match
+                        prtcat --invert --grep 'таймера' all.prt
   --user NAME         only records inside transactions of this user
                         prtcat --user oper1 all.prt
   --machine NAME      only records inside transactions on this machine
                         prtcat --machine SRV01 all.prt
   --merge             merge the records of all files in time order
                         prtcat --merge scan.prt index.prt
-  --follow            go on showing records as they are appended, as tail -f does
+  --follow            go on showing records as they are appended, as tail -f does;
+                      a file cut shorter is read again from its start; standard
+                      input and pipes end at their end
                         prtcat --follow all.prt
+  --follow=name, -F   follow the file that has the name, also after it is renamed
+                      away or deleted and made anew, as tail -F does
+                        prtcat --follow=name all.prt
+  -n, --lines N       only the last N lines of each file (or of all, with --merge);
+                      with --follow the last 10 unless given, then what is appended
+                        prtcat --lines 20 all.prt
   --summary           count the records per event type and per day
                         prtcat --summary all.prt
   --strict            stop with exit status 1 at the first line that is not a record
                         prtcat --strict --format jsonl all.prt
+  --bom               with --format csv, begin with the UTF-8 byte-order mark, for
+                      spreadsheets that take a file without one for ANSI
+                        prtcat --bom --format csv all.prt > all.csv
   --help              show this help
 
 A record without a time stamp takes the time of the record before it in its file for
 --since, --until, --merge and --summary. Lines that are not records are always shown.
 Exit status: 0 done, 1 a line that is not a record under --strict, 2 a file that cannot
-be read, an option that is not understood or output that cannot be written.
+be read, an option that is not understood or output that cannot be written: prtcat stops
+at the first write that fails (a reader that has gone away, a full disk) and says why.
 )";
 
 namespace {
@@ -56,9 +81,10 @@ bool parseEventList(const std::string& text, std::set<int32_t>& events) {
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma - start);
         char* end = nullptr;
-        long value = std::strtol(item.c_str(), &end, 10);
+        // 64 bits, as long has 32 on Windows, where strtol would clamp a larger number.
+        long long value = std::strtoll(item.c_str(), &end, 10);
         if (item.empty() || *end != '\0' || item[0] == '-' || item[0] == '+' || value < 1 ||
-            value > 2147483647L)
+            value > 2147483647LL)
             return false;
         events.insert(static_cast<int32_t>(value));
         if (comma == std::string::npos)
@@ -103,16 +129,49 @@ bool parseIsoTime(const std::string& text, Timestamp& first, Timestamp& last) {
     return true;
 }
 
+Timestamp localTimeAt(std::time_t when) {
+    const std::tm* local = std::localtime(&when);
+    if (!local)
+        return {};
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+            local->tm_hour,        local->tm_min,     local->tm_sec};
+}
+
+// "now", "today" and "yesterday" (their first second), or "-N" and a unit (s, min, h, d)
+// before now: in local time, the time of the journal's stamps.
+bool parseRelativeTime(const std::string& text, int64_t& key) {
+    static const std::map<std::string, long long> kUnits = {
+        {"s", 1}, {"sec", 1}, {"min", 60}, {"h", 3600}, {"d", 86400}};
+    std::time_t now = std::time(nullptr);
+    Timestamp time = localTimeAt(now);
+    if (text == "today" || text == "yesterday") {
+        time = localTimeAt(now - (text == "yesterday" ? 86400 : 0));
+        time.hour = time.minute = time.second = 0;
+    } else if (text != "now") {
+        std::size_t unit = text.find_first_not_of("0123456789", 1);
+        auto found = kUnits.find(text.substr(std::min(unit, text.size())));
+        if (text.size() < 3 || text[0] != '-' || unit == 1 || unit > 7 || found == kUnits.end())
+            return false;
+        time = localTimeAt(now - std::stoll(text.substr(1, unit - 1)) * found->second);
+    }
+    key = time.key();
+    return time.year != 0;
+}
+
 // The first and the last second that a time argument names: "YYYY-MM-DD", with "THH:MM" or
 // "THH:MM:SS" (or a space instead of the T), or the journal's "hh:mm:ss dd.mm.yyyy".
 bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
     Timestamp from, to;
+    if (parseRelativeTime(text, first)) {
+        last = first;
+        return true;
+    }
     if (parseTimestamp(text, from)) {
         first = last = from.key();
         return true;
     }
-    if (!parseIsoTime(text, from, to) || from.month < 1 || from.month > 12 || from.day < 1 ||
-        from.day > 31 || from.hour > 23 || from.minute > 59 || from.second > 60)
+    if (!parseIsoTime(text, from, to) || !isCalendarDate(from.year, from.month, from.day) ||
+        from.hour > 23 || from.minute > 59 || from.second > 60)
         return false;
     first = from.key();
     last = to.key();
@@ -121,9 +180,42 @@ bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
 
 } // namespace
 
-bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error,
-                  std::optional<std::string> (*toJournalCode)(const std::string&)) {
-    using Handler = std::function<bool(const std::string&)>;
+namespace {
+
+using Handler = std::function<bool(const std::string&)>;
+using ToJournalCode = std::optional<std::string> (*)(const std::string&);
+
+bool parseFormat(const std::string& value, Format& format) {
+    static const std::map<std::string, Format> kFormats = {{"text", Format::text},
+                                                           {"tsv", Format::tsv},
+                                                           {"csv", Format::csv},
+                                                           {"jsonl", Format::jsonl}};
+    auto found = kFormats.find(value);
+    if (found != kFormats.end())
+        format = found->second;
+    return found != kFormats.end();
+}
+
+// "descriptor" (the default) keeps reading the file once opened; "name" the file that has the
+// name, as tail -F.
+bool parseFollowMode(const std::string& value, Options& options) {
+    options.follow = true;
+    options.followName = value == "name";
+    return value == "name" || value == "descriptor";
+}
+
+// A count of digits only, below the largest that 64 bits hold (which strtoll gives for more).
+bool parseCount(const std::string& value, std::optional<int64_t>& count) {
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    long long number = std::strtoll(value.c_str(), nullptr, 10);
+    if (number == LLONG_MAX)
+        return false;
+    count = number;
+    return true;
+}
+
+std::map<std::string, Handler> optionsWithValue(Options& options, ToJournalCode toJournalCode) {
     auto journalText = [toJournalCode](std::optional<std::string>& target) {
         return [toJournalCode, &target](const std::string& value) {
             target = toJournalCode(value);
@@ -139,32 +231,58 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             return ok;
         };
     };
-    const std::map<std::string, Handler> withValue = {
+    auto lines = [&options](const std::string& value) { return parseCount(value, options.lines); };
+    return {
         {"--events", [&](const std::string& value) { return options.eventsFile = value, true; }},
-        {"--format",
-         [&](const std::string& value) {
-             static const std::map<std::string, Format> kFormats = {{"text", Format::text},
-                                                                    {"tsv", Format::tsv},
-                                                                    {"csv", Format::csv},
-                                                                    {"jsonl", Format::jsonl}};
-             auto found = kFormats.find(value);
-             if (found != kFormats.end())
-                 options.format = found->second;
-             return found != kFormats.end();
-         }},
+        {"--format", [&](const std::string& value) { return parseFormat(value, options.format); }},
         {"--event",
          [&](const std::string& value) { return parseEventList(value, options.events); }},
         {"--since", timeBound(options.since, false)},
         {"--until", timeBound(options.until, true)},
         {"--match", journalText(options.match)},
+        {"--grep", journalText(options.grep)},
         {"--user", journalText(options.user)},
         {"--machine", journalText(options.machine)},
+        {"--follow", [&](const std::string& value) { return parseFollowMode(value, options); }},
+        {"--lines", lines},
+        {"-n", lines},
     };
-    const std::map<std::string, bool*> switches = {
-        {"--merge", &options.merge},     {"--follow", &options.follow},
-        {"--summary", &options.summary}, {"--strict", &options.strict},
-        {"--help", &options.help},       {"-h", &options.help},
+}
+
+std::map<std::string, bool*> switchOptions(Options& options) {
+    return {
+        {"--merge", &options.merge},   {"--follow", &options.follow},
+        {"-F", &options.followName},   {"--summary", &options.summary},
+        {"--strict", &options.strict}, {"--ignore-case", &options.ignoreCase},
+        {"-i", &options.ignoreCase},   {"--invert", &options.invert},
+        {"--bom", &options.bom},       {"--help", &options.help},
+        {"-h", &options.help},
     };
+}
+
+// What the options mean together, once all are read.
+bool settleOptions(Options& options, std::string& error) {
+    options.follow |= options.followName;
+    if (options.follow && !options.lines)
+        options.lines = 10;
+    if (options.bom && options.format != Format::csv) {
+        error = "option --bom is for --format csv";
+        return false;
+    }
+    if (!options.grep)
+        return true;
+    options.pattern = compileJournalPattern(*options.grep, options.ignoreCase);
+    if (!options.pattern)
+        error = "option --grep: not an extended regular expression";
+    return options.pattern != nullptr;
+}
+
+} // namespace
+
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error,
+                  ToJournalCode toJournalCode) {
+    const std::map<std::string, Handler> withValue = optionsWithValue(options, toJournalCode);
+    const std::map<std::string, bool*> switches = switchOptions(options);
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -201,7 +319,7 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             return false;
         }
     }
-    return true;
+    return settleOptions(options, error);
 }
 
 } // namespace prtcat

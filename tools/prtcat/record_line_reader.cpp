@@ -1,7 +1,11 @@
 #include "tools/prtcat/record_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace prtcat {
 
@@ -14,17 +18,16 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads exactly count digits at text[at], moving at past them.
-bool readDigits(std::string_view text, std::size_t& at, std::size_t count, int& value) {
-    if (text.size() - at < count)
-        return false;
-    value = 0;
-    for (std::size_t end = at + count; at < end; ++at) {
-        if (!isDigit(text[at]))
-            return false;
-        value = value * 10 + (text[at] - '0');
+// The value of the decimal digits at the positions, or -1 when one is not a digit.
+int digitsAt(std::string_view text, std::size_t first, std::size_t count) {
+    int value = 0;
+    unsigned notDigit = 0;
+    for (std::size_t at = first; at < first + count; ++at) {
+        unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+        notDigit |= digit > 9;
+        value = value * 10 + static_cast<int>(digit);
     }
-    return true;
+    return notDigit ? -1 : value;
 }
 
 bool readSeparator(std::string_view text, std::size_t& at, char separator) {
@@ -36,47 +39,70 @@ bool readSeparator(std::string_view text, std::size_t& at, char separator) {
 
 // Reads a decimal number that printf "%05i" or "%03i" wrote: an optional minus sign and at
 // least one digit, within 32 bits.
+// Ten digits at most (more could overflow even 64 bits), so the range is checked once, at the
+// end, and not a digit at a time.
 bool readNumber(std::string_view text, std::size_t& at, int32_t& value) {
     bool negative = at < text.size() && text[at] == '-';
     if (negative)
         ++at;
     std::size_t first = at;
     int64_t magnitude = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
+    for (; at < text.size() && isDigit(text[at]) && at - first <= 10; ++at)
         magnitude = magnitude * 10 + (text[at] - '0');
-        if (magnitude > int64_t{std::numeric_limits<int32_t>::max()} + 1)
-            return false;
-    }
     int64_t signedValue = negative ? -magnitude : magnitude;
-    if (at == first || signedValue > std::numeric_limits<int32_t>::max())
+    if (at == first || at - first > 10 || signedValue > std::numeric_limits<int32_t>::max() ||
+        signedValue < std::numeric_limits<int32_t>::min())
         return false;
     value = static_cast<int32_t>(signedValue);
     return true;
 }
 
-bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-    return text.size() - at >= prefix.size() &&
-           std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
+// The first such byte from first on, or null. Inline, sixteen bytes a step: lines and fields
+// are short, and a call of memchr for each line and field took a sixth of the reading.
+const char* findByte(const char* first, const char* end, char byte) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(byte);
+    for (; end - first >= 16; first += 16) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        if (int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)))
+            return first + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    return static_cast<const char*>(
+        std::memchr(first, byte, static_cast<std::size_t>(end - first)));
+}
+
+// The prefix's length is known when compiled, so the comparison needs no call.
+template <std::size_t kSize>
+bool startsWith(std::string_view text, std::size_t at, const char (&prefix)[kSize]) {
+    return text.size() - at >= kSize - 1 && std::memcmp(text.data() + at, prefix, kSize - 1) == 0;
 }
 
 } // namespace
+
+bool isCalendarDate(int year, int month, int day) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
+}
 
 int64_t Timestamp::key() const {
     return ((((int64_t{year} * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
 }
 
+// Every part has a fixed place: read there, with no search and no branch a digit (the stamps
+// took a quarter of the reading when read part after part).
 bool parseTimestamp(std::string_view text, Timestamp& time) {
-    std::size_t at = 0;
-    int hour = 0, minute = 0, second = 0, day = 0, month = 0, year = 0;
-    bool wellFormed = readDigits(text, at, 2, hour) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, minute) && readSeparator(text, at, ':') &&
-                      readDigits(text, at, 2, second) && readSeparator(text, at, ' ') &&
-                      readDigits(text, at, 2, day) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 2, month) && readSeparator(text, at, '.') &&
-                      readDigits(text, at, 4, year) && at == text.size();
+    if (text.size() != kTimestampLength || text[2] != ':' || text[5] != ':' || text[8] != ' ' ||
+        text[11] != '.' || text[14] != '.')
+        return false;
+    int hour = digitsAt(text, 0, 2), minute = digitsAt(text, 3, 2), second = digitsAt(text, 6, 2);
+    int day = digitsAt(text, 9, 2), month = digitsAt(text, 12, 2), year = digitsAt(text, 15, 4);
     // A leap second is a second the run-time's local time can give.
-    if (!wellFormed || hour > 23 || minute > 59 || second > 60 || day < 1 || day > 31 ||
-        month < 1 || month > 12)
+    if (hour < 0 || minute < 0 || second < 0 || year < 0 || hour > 23 || minute > 59 ||
+        second > 60 || !isCalendarDate(year, month, day))
         return false;
     time = {year, month, day, hour, minute, second};
     return true;
@@ -112,21 +138,23 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
         return;
     // Every field is led by a TAB: the first one is at position 0. The fields are made in
     // place: a string_view made first and then copied in is a stall on each field.
-    std::size_t start = 1;
-    for (std::size_t tab; (tab = parameters.find('\t', start)) != std::string_view::npos;
-         start = tab + 1)
-        fields.emplace_back(parameters.data() + start, tab - start);
-    fields.emplace_back(parameters.data() + start, parameters.size() - start);
+    const char* start = parameters.data() + 1;
+    const char* end = parameters.data() + parameters.size();
+    for (const char* tab; (tab = findByte(start, end, '\t')) != nullptr; start = tab + 1)
+        fields.emplace_back(start, static_cast<std::size_t>(tab - start));
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
 }
 
-// Twice the longest line: a whole line always fits after what came before it is moved out.
-LineReader::LineReader(Source source) : source_(std::move(source)), buffer_(2 * kMaxLineLength) {}
+// Small at first, as many files may be read at once; it grows for a long line, up to twice the
+// longest, where a whole line always fits after what came before it is moved out.
+LineReader::LineReader(Source source, std::size_t readAhead)
+    : source_(std::move(source)), readAhead_(readAhead), buffer_(kInitialCapacity) {}
 
 LineReader::Result LineReader::next(std::string_view& text) {
     for (;;) {
         const char* base = buffer_.data();
-        const void* lineFeed = std::memchr(base + scanned_, '\n', end_ - scanned_);
-        std::size_t feed = lineFeed ? static_cast<const char*>(lineFeed) - base : end_;
+        const char* lineFeed = findByte(base + scanned_, base + end_, '\n');
+        std::size_t feed = lineFeed ? static_cast<std::size_t>(lineFeed - base) : end_;
         if (feed - begin_ > kMaxLineLength) {
             text = std::string_view(base + begin_, kMaxLineLength);
             begin_ += kMaxLineLength;
@@ -163,7 +191,8 @@ LineReader::Result LineReader::rest(std::string_view& text) {
     return result;
 }
 
-// Moves the unfinished line to the front and reads behind it.
+// Moves the unfinished line to the front, makes room when it fills the buffer, and reads
+// behind it.
 bool LineReader::fill() {
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -171,8 +200,13 @@ bool LineReader::fill() {
         scanned_ -= begin_;
         begin_ = 0;
     }
-    std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+    if (end_ == buffer_.size())
+        buffer_.resize(std::min(2 * buffer_.size(), 2 * kMaxLineLength));
+    std::size_t room = buffer_.size() - end_;
+    std::size_t got = source_(buffer_.data() + end_, room);
     end_ += got;
+    if (got == room && buffer_.size() < readAhead_)
+        buffer_.resize(std::min(2 * buffer_.size(), readAhead_));
     return got > 0;
 }
 

@@ -23,6 +23,9 @@ struct Timestamp {
     int64_t key() const;
 };
 
+// Whether the day exists in the Gregorian calendar (no 31 February, 29 February in leap years).
+bool isCalendarDate(int year, int month, int day);
+
 // Reads "hh:mm:ss dd.mm.yyyy", the form of the "ST=" field; false for anything else.
 bool parseTimestamp(std::string_view text, Timestamp& time);
 
@@ -49,6 +52,7 @@ void splitFields(std::string_view parameters, std::vector<std::string_view>& fie
 class LineReader {
   public:
     static constexpr std::size_t kMaxLineLength = 1 << 20;
+    static constexpr std::size_t kInitialCapacity = 32 << 10;
 
     // Fills the buffer with up to capacity bytes and returns their number; 0 when the stream
     // has nothing more for now.
@@ -56,7 +60,9 @@ class LineReader {
 
     enum class Result { line, piece, end };
 
-    explicit LineReader(Source source);
+    // The buffer starts at kInitialCapacity and grows for a long line; while reads fill it, it
+    // also grows up to readAhead, so that a large file is read in fewer, larger reads.
+    explicit LineReader(Source source, std::size_t readAhead = kInitialCapacity);
 
     // The next whole line, or a piece of an over-long one, or end when the source has nothing
     // more for now; an unfinished line stays held, so that a later call can finish it.
@@ -71,6 +77,7 @@ class LineReader {
     bool fill();
 
     Source source_;
+    std::size_t readAhead_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -3,7 +3,11 @@
 #include "tools/prtcat/windows_cyrillic.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace prtcat {
 
@@ -15,8 +19,10 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // copied as a whole 8-byte unit.
 constexpr std::size_t kLongestPiece = 6;
 constexpr std::size_t kCopySlack = 8;
+constexpr std::size_t kCopyStep = 16;
 // More than a record or a line that is not one takes besides its file name, message and
-// fields: the JSON member names, the numbers, the time, and the copy slack.
+// fields: the JSON member names, the numbers, the time, and the copy slack (also the up to 15
+// bytes that copyInSteps writes past a piece, and the 20 of a number's copy).
 constexpr std::size_t kFrameSize = 256;
 
 // "00" to "99", so that numbers are written two digits a division: the numbers and times of
@@ -32,15 +38,6 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
-// 10 to the power of the index, up to the largest that 64 bits hold.
-constexpr auto kPowersOfTen = [] {
-    std::array<uint64_t, 20> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i)
-        powers[i] = powers[i - 1] * 10;
-    return powers;
-}();
-
 char* putTwoDigits(char* at, unsigned value) {
     std::memcpy(at, kDigitPairs.digits + 2 * value, 2);
     return at + 2;
@@ -51,16 +48,33 @@ char* append(char* at, std::string_view bytes) {
     return at + bytes.size();
 }
 
-// The count digits of the magnitude, at at, two a division.
-template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude, int count) {
-    char* end = at + count;
-    for (char* digit = end; magnitude >= 100; magnitude /= 100)
-        putTwoDigits(digit -= 2, static_cast<unsigned>(magnitude % 100));
+// Copies text that has kCopyStep readable bytes after it (earlier in the output block, or a
+// padded literal) kCopyStep bytes a step, the last step running past its end into what is
+// written next or into the frame's room: a memcpy call for each short piece of a record cost
+// more than the copy. A text in the block lies wholly before the destination, so what is
+// kept of it is never overwritten before it is read.
+char* copyInSteps(char* at, std::string_view text) {
+    for (std::size_t done = 0; done < text.size(); done += kCopyStep)
+        std::memcpy(at + done, text.data() + done, kCopyStep);
+    return at + text.size();
+}
+
+// The digits of the magnitude, two a division, made from the right into a scratch buffer
+// and then copied whole: the number of digits need not be known first. The copy writes
+// kMostDigits bytes, past the number into the frame's room.
+constexpr std::size_t kMostDigits = 20;
+template <typename Unsigned> char* putDigits(char* at, Unsigned magnitude) {
+    char scratch[2 * kMostDigits];
+    char* end = scratch + kMostDigits;
+    char* first = end;
+    for (; magnitude >= 100; magnitude /= 100)
+        putTwoDigits(first -= 2, static_cast<unsigned>(magnitude % 100));
     if (magnitude >= 10)
-        putTwoDigits(at, static_cast<unsigned>(magnitude));
+        putTwoDigits(first -= 2, static_cast<unsigned>(magnitude));
     else
-        *at = static_cast<char>('0' + magnitude);
-    return end;
+        *--first = static_cast<char>('0' + magnitude);
+    std::memcpy(at, first, kMostDigits);
+    return at + (end - first);
 }
 
 // By hand rather than std::to_chars, which the run-time library does not inline, and in 32
@@ -70,12 +84,9 @@ char* appendNumber(char* at, int64_t value) {
     if (value < 0)
         *at++ = '-';
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
-    int count = 1;
-    while (count < 20 && magnitude >= kPowersOfTen[count])
-        ++count;
     if (magnitude <= UINT32_MAX)
-        return putDigits(at, static_cast<uint32_t>(magnitude), count);
-    return putDigits(at, magnitude, count);
+        return putDigits(at, static_cast<uint32_t>(magnitude));
+    return putDigits(at, magnitude);
 }
 
 std::string hexEscape(const char* lead, unsigned char byte) {
@@ -114,8 +125,63 @@ std::string escapeOf(Format format, unsigned char byte) {
     return "";
 }
 
+// A C1 control (U+0080 to U+009F) in its UTF-8 form: a terminal may act on it as on ESC.
+bool isC1Control(std::string_view utf8) {
+    return utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
+           static_cast<unsigned char>(utf8[1]) < 0xA0;
+}
+
+// What a character, in UTF-8, becomes in the format's output.
+std::string outputOf(Format format, std::string_view utf8) {
+    if (utf8.size() == 1) {
+        std::string escaped = escapeOf(format, static_cast<unsigned char>(utf8[0]));
+        return escaped.empty() ? std::string(utf8) : escaped;
+    }
+    if (format == Format::text && isC1Control(utf8))
+        return hexEscape("\\u00", static_cast<unsigned char>(utf8[1]));
+    return std::string(utf8);
+}
+
+// A byte of a file name that is not part of a UTF-8 character: shown as its value where the
+// format has an escape for it, as U+FFFD where a reader needs valid text (JSON, spreadsheets).
+std::string outputOfStrayByte(Format format, unsigned char byte) {
+    if (format == Format::text || format == Format::tsv)
+        return hexEscape("\\x", byte);
+    return "\xEF\xBF\xBD";
+}
+
+bool isCsvSpecial(char c) {
+    return (c == ',') | (c == '"') | (c == '\r') | (c == '\n');
+}
+
+#ifdef __SSE2__
+// Whether one of the sixteen bytes at text is special to csv.
+bool hasCsvSpecial(const char* text) {
+    __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(',')),
+                                             _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('"'))),
+                                _mm_or_si128(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\r')),
+                                             _mm_cmpeq_epi8(sixteen, _mm_set1_epi8('\n'))));
+    return _mm_movemask_epi8(hits) != 0;
+}
+#endif
+
+// Sixteen bytes a step, the last step overlapping the one before rather than a byte at a time:
+// a byte at a time, or find_first_of's search for each of the four in turn, made csv far
+// slower than the other formats.
 bool needsCsvQuotes(std::string_view text) {
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
+#ifdef __SSE2__
+    if (text.size() >= 16) {
+        bool found = false;
+        for (std::size_t at = 0; at + 16 <= text.size(); at += 16)
+            found |= hasCsvSpecial(text.data() + at);
+        return found || hasCsvSpecial(text.data() + text.size() - 16);
+    }
+#endif
+    bool found = false;
+    for (char c : text)
+        found |= isCsvSpecial(c);
+    return found;
 }
 
 char separatorOf(Format format) {
@@ -126,16 +192,15 @@ char separatorOf(Format format) {
 
 RecordWriter::RecordWriter(Format format, std::FILE* out, bool showFileName)
     : format_(format), out_(out), showFileName_(showFileName), buffer_(kBlockSize) {
-    for (int byte = 0; byte < 256; ++byte) {
-        auto code = static_cast<unsigned char>(byte);
-        std::string escaped = byte < 0x80 ? escapeOf(format, code) : "";
-        std::string_view text = escaped.empty() ? utf8Of(code) : std::string_view(escaped);
-        std::string_view name = escaped.empty()
-                                    ? std::string_view(reinterpret_cast<const char*>(&code), 1)
-                                    : std::string_view(escaped);
-        textPieces_[byte] = pieceOf(text);
-        namePieces_[byte] = pieceOf(name);
-    }
+    for (int byte = 0; byte < 256; ++byte)
+        textPieces_[byte] = pieceOf(outputOf(format, utf8Of(static_cast<unsigned char>(byte))));
+}
+
+std::string RecordWriter::terminalText(std::string_view text) {
+    std::string shown;
+    for (char c : text)
+        shown += outputOf(Format::text, utf8Of(static_cast<unsigned char>(c)));
+    return shown;
 }
 
 RecordWriter::Piece RecordWriter::pieceOf(std::string_view bytes) {
@@ -160,16 +225,18 @@ bool RecordWriter::quotes(std::string_view value) const {
     return format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(value));
 }
 
-// The name is not in the journal's code: it is written as it was given, escaped as the
-// format needs.
 std::string RecordWriter::shownFileName(std::string_view name) const {
     std::string shown;
     bool quoted = quotes(name);
     if (quoted)
         shown += '"';
-    for (char c : name) {
-        const Piece& piece = namePieces_[static_cast<unsigned char>(c)];
-        shown.append(piece.bytes, piece.length);
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t start = at;
+        uint32_t codePoint = 0;
+        if (decodeUtf8(name, at, codePoint))
+            shown += outputOf(format_, name.substr(start, at - start));
+        else
+            shown += outputOfStrayByte(format_, static_cast<unsigned char>(name[at++]));
     }
     if (quoted)
         shown += '"';
@@ -221,15 +288,31 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
     *at++ = separator;
     at = putTime(at, record);
     *at++ = separator;
-    bool quoted = literals && literals->needsQuotes;
-    for (std::size_t i = 0; format_ == Format::csv && i < fields.size(); ++i)
-        quoted |= needsCsvQuotes(fields[i]);
+    bool quoted = (literals && literals->needsQuotes) | csvQuotesOfFields(fields);
     if (quoted)
         *at++ = '"';
     at = putMessage(at, literals, fields);
     if (quoted)
         *at++ = '"';
     return append(putFieldsColumn(at, fields), format_ == Format::csv ? "\r\n" : "\n");
+}
+
+// Which fields csv puts in quotes, worked out once for the message and the fields column;
+// true when any is. The fields lie one after another in their line, TABs between them: one
+// scan over all of them settles the usual record, which has nothing to quote.
+bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
+    anyFieldQuoted_ = false;
+    if (format_ != Format::csv || fields.empty())
+        return false;
+    const char* first = fields.front().data();
+    const char* end = fields.back().data() + fields.back().size();
+    if (!needsCsvQuotes(std::string_view(first, static_cast<std::size_t>(end - first))))
+        return false;
+    fieldQuotes_.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fieldQuotes_[i] = needsCsvQuotes(fields[i]);
+    anyFieldQuoted_ = true;
+    return true;
 }
 
 // Converted once per type: the texts between the conversions in the output's form.
@@ -243,8 +326,11 @@ const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
         literals_.resize(index + 1);
     if (!literals_[index]) {
         auto converted = std::make_unique<ConvertedLiterals>();
+        // Each part is kept with kCopyStep bytes after it, which copyInSteps may read.
+        converted->padded.reserve(parts->size());
         for (const std::string& part : *parts) {
-            std::vector<char> bytes(part.size() * kLongestPiece + kCopySlack);
+            std::string& bytes = converted->padded.emplace_back(
+                part.size() * kLongestPiece + kCopySlack + kCopyStep, '\0');
             char* end = convert(part, bytes.data());
             converted->parts.emplace_back(bytes.data(), end - bytes.data());
             converted->length += converted->parts.back().size();
@@ -269,11 +355,11 @@ char* RecordWriter::putMessage(char* at, const ConvertedLiterals* literals,
     if (literals) {
         std::size_t conversions = literals->parts.size() - 1;
         for (std::size_t i = 0; i < conversions; ++i) {
-            at = append(at, literals->parts[i]);
+            at = copyInSteps(at, literals->parts[i]);
             if (i < fields.size())
                 putField(fields[i]);
         }
-        at = append(at, literals->parts.back());
+        at = copyInSteps(at, literals->parts.back());
         used = std::min(conversions, fields.size());
     }
     const Piece& tab = textPieces_['\t'];
@@ -293,10 +379,10 @@ char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view
             *at++ = separatorOf(format_);
         else if (i > 0)
             *at++ = ',';
-        bool quoted = quotes(fields[i]);
+        bool quoted = format_ == Format::jsonl || (anyFieldQuoted_ && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
-        at = append(at, convertedFields_[i]);
+        at = copyInSteps(at, convertedFields_[i]);
         if (quoted)
             *at++ = '"';
     }
@@ -339,13 +425,28 @@ void RecordWriter::plain(std::string_view text) {
 
 bool RecordWriter::flush() {
     writeOut();
-    return std::fflush(out_) == 0 && !std::ferror(out_);
+    if (!failed_ && std::fflush(out_) != 0)
+        noteFailure();
+    return !failed_;
 }
 
+// Once a write has failed nothing more is written: a reader that has gone away does not come
+// back.
 void RecordWriter::writeOut() {
-    if (used_ > 0)
-        std::fwrite(buffer_.data(), 1, used_, out_);
+    if (used_ > 0 && !failed_ && !writeBlock())
+        noteFailure();
     used_ = 0;
+}
+
+bool RecordWriter::writeBlock() {
+    if (sink_)
+        return sink_(buffer_.data(), used_);
+    return std::fwrite(buffer_.data(), 1, used_, out_) == used_;
+}
+
+void RecordWriter::noteFailure() {
+    failed_ = true;
+    error_ = errno;
 }
 
 // Room for count bytes at the end of the block, which is written out first when they would

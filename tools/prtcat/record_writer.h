@@ -27,7 +27,11 @@ class RecordWriter {
 
     // The column names, for the formats that have columns.
     void header();
-    // A file name as the format writes it, worked out once per file.
+    // A journal text (in the journal's code) as the text format shows it: for what is not a
+    // record, such as the summary.
+    static std::string terminalText(std::string_view text);
+    // A file name, in UTF-8 save for stray bytes, as the format writes it, worked out once per
+    // file.
     std::string shownFileName(std::string_view name) const;
     // The record with its message as the messages render it; the fields are in the
     // journal's code.
@@ -36,8 +40,15 @@ class RecordWriter {
     void notRecord(std::string_view shownFile, int64_t line, std::string_view raw);
     // Free text, written as it is.
     void plain(std::string_view text);
+    // Output goes through the function instead of the stream (a console that takes wide
+    // characters); false from it is a failed write.
+    using Sink = bool (*)(const char* text, std::size_t length);
+    void writeThrough(Sink sink) { sink_ = sink; }
     // Writes out what is held; false once any write has failed.
     bool flush();
+    // Whether a write has failed, and its errno.
+    bool failed() const { return failed_; }
+    int error() const { return error_; }
 
   private:
     // What one byte of the journal's code becomes in the output: its UTF-8 form, escaped as
@@ -51,7 +62,9 @@ class RecordWriter {
     static Piece pieceOf(std::string_view bytes);
 
     struct ConvertedLiterals {
-        std::vector<std::string> parts;
+        // The parts, in padded: each with room to be read past its end.
+        std::vector<std::string> padded;
+        std::vector<std::string_view> parts;
         std::size_t length = 0;
         bool needsQuotes = false;
     };
@@ -62,6 +75,7 @@ class RecordWriter {
                     const ConvertedLiterals* literals, const std::vector<std::string_view>& fields);
     char* putNotRecord(char* at, std::string_view shownFile, int64_t line, std::string_view raw);
     const ConvertedLiterals* literalsOf(int32_t event, const EventMessages& messages);
+    bool csvQuotesOfFields(const std::vector<std::string_view>& fields);
     char* putMessage(char* at, const ConvertedLiterals* literals,
                      const std::vector<std::string_view>& fields);
     char* putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const;
@@ -72,16 +86,24 @@ class RecordWriter {
     bool quotes(std::string_view value) const;
     char* reserve(std::size_t count);
     void writeOut();
+    bool writeBlock();
+    void noteFailure();
 
     Format format_;
     std::FILE* out_;
     bool showFileName_;
     PieceTable textPieces_;
-    PieceTable namePieces_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    Sink sink_ = nullptr;
+    bool failed_ = false;
+    int error_ = 0;
     // The record's fields as putMessage converted them, in the output block.
     std::vector<std::string_view> convertedFields_;
+    // Whether csv quotes each field of the record, as csvQuotesOfFields found.
+    std::vector<char> fieldQuotes_;
+    // Whether fieldQuotes_ holds the record's fields: set only where one needs quotes.
+    bool anyFieldQuoted_ = false;
     std::vector<std::unique_ptr<ConvertedLiterals>> literals_;
 };
 

@@ -4,6 +4,7 @@
 #include "protocol/windows_cyrillic.h"
 
 namespace prtcat {
+using std32::decodeUtf8;
 using std32::utf8FromWindowsCyrillic;
 using std32::utf8Of;
 using std32::windowsCyrillicFromUtf8;
