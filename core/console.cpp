@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -37,7 +38,9 @@ void appendToConsoleFile(char* line) {
         return;
     std::size_t length = std::strlen(line);
     line[length] = '\n';
-    std32::os::appendTextFile(console.file, std::string_view(line, length + 1));
+    // A line the file cannot take is lost: the console is where failures are told, so there is
+    // nowhere left to tell this one.
+    std::ignore = std32::os::appendTextFile(console.file, std::string_view(line, length + 1));
 }
 
 } // namespace

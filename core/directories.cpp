@@ -21,9 +21,12 @@ Directories directories;
 
 namespace std32 {
 
+// A current directory that cannot be read, or is too long for the buffer, leaves it empty.
 void captureStartingDirectory() {
     std::memset(directories.starting, 0, sizeof directories.starting);
-    os::currentDirectory(sizeof directories.starting, directories.starting);
+    unsigned length = os::currentDirectory(directories.starting, sizeof directories.starting);
+    if (length == 0 || length >= sizeof directories.starting)
+        directories.starting[0] = '\0';
 }
 
 } // namespace std32
@@ -58,7 +61,7 @@ const char* stdGetStartingDirectory(void) {
 // A negative size is taken as 0, which only asks for the size needed.
 int stdGetCurrentDirectory(int size, char* buffer) {
     unsigned capacity = size > 0 ? static_cast<unsigned>(size) : 0;
-    return static_cast<int>(std32::os::currentDirectory(capacity, buffer));
+    return static_cast<int>(std32::os::currentDirectory(buffer, capacity));
 }
 
 int stdSetCurrentDirectory(const char* path) {

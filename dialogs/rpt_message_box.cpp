@@ -32,9 +32,11 @@ struct DialogState {
 
 DialogState state;
 
+// A dialog whose size cannot be read is laid out as one without a client area.
 rpt::Scale scaleOf(os::Window* dialog) {
     int width = 0, height = 0;
-    os::clientSize(dialog, width, height);
+    if (!os::clientSize(dialog, width, height))
+        return rpt::scaleFor(0, 0);
     return rpt::scaleFor(width, height);
 }
 

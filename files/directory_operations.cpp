@@ -9,6 +9,7 @@
 #include "std32.h"
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -97,7 +98,8 @@ int moveTree(const std::string& source, const std::string& target, RemovalPatien
     {
         std32::DirectoryEntries entries(source + "*.*");
         if (entries.failed()) {
-            std32::os::removeDirectory(withoutTrailingBackslash(target).c_str());
+            // The move fails either way; a target that cannot be removed is left empty.
+            std::ignore = std32::os::removeDirectory(withoutTrailingBackslash(target).c_str());
             return 0;
         }
         while (entries.next()) {

@@ -6,6 +6,8 @@
 #include "os/os.h"
 #include "std32.h"
 
+#include <tuple>
+
 namespace {
 
 using std32::layout::Layout;
@@ -56,7 +58,8 @@ bool reportWriteFailure(const char* layoutPath) {
     std::uint64_t end = std32::os::fileStamp(errorPath).size;
     if (std32::os::appendTextFile(errorPath, line))
         return true;
-    std32::os::truncateFile(errorPath, end);
+    // The failure is reported either way; a cut that fails too leaves the fragment.
+    std::ignore = std32::os::truncateFile(errorPath, end);
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 namespace std32 {
@@ -35,7 +36,8 @@ static_assert(std::is_same_v<va_list, char*>, "va_list is a char pointer on this
 // would not fit.
 std::string programJournalPath() {
     char programPath[kPathCapacity] = {};
-    os::mainModulePath(programPath, sizeof programPath);
+    if (os::mainModulePath(programPath, sizeof programPath) == 0)
+        return {};
     return localJournalPath(stdGetHomeDirectory(), programPath);
 }
 
@@ -54,8 +56,10 @@ class PrtJournal : public PrtSink {
 
     void LoadEventTypes() {
         std::string bytes;
+        // A table that cannot be read loads as what was read of it: nothing when it cannot be
+        // opened.
         if (!tableFilePath_.empty())
-            os::readFileBytes(tableFilePath_.c_str(), bytes);
+            std::ignore = os::readFileBytes(tableFilePath_.c_str(), bytes);
         table_.LoadEventTypes(bytes, [this](int32_t number, std::string_view message) {
             defineSyslogMessage(number, message);
         });

@@ -5,15 +5,17 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 namespace std32 {
 
 namespace {
 
-// Writers of a journal lock one byte far past any data while they write: where the platform's
-// append takes two steps (Wine finds the end, then writes there), two processes could
-// otherwise write at the same end. The byte is never read or written, so the lock keeps out
-// only the journal's writers, and a program holding the whole file locked.
+// Writers of a journal lock one byte far past any data while they write. Windows appends in one
+// step, but Wine takes two (it reads the file's size, then writes at that offset), and two
+// processes could otherwise write at the same end, one overwriting the other. The byte is never
+// read or written, so the lock keeps out only the journal's writers, and a program holding the
+// whole file locked.
 constexpr std::uint64_t kWritersByte = 0x7fffffff00000000;
 // A writer holds the lock for one write only, so it is asked for again every millisecond.
 constexpr unsigned kLockPollMs = 1;
@@ -37,7 +39,8 @@ bool writeWholeOrNothing(const char* path, os::AppendFile* file, std::string_vie
         return false;
     if (os::appendOnce(file, bytes))
         return true;
-    os::truncateFile(path, end);
+    // The failure is reported either way; a cut that fails too leaves the fragment.
+    std::ignore = os::truncateFile(path, end);
     return false;
 }
 

@@ -24,7 +24,8 @@ std::string hostNameOfComputer() {
 
 std::string programName() {
     char path[kPathCapacity] = {};
-    os::mainModulePath(path, sizeof path);
+    if (os::mainModulePath(path, sizeof path) == 0)
+        return {};
     return std::string(splitPath(path).name);
 }
 

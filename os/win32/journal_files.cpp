@@ -21,9 +21,12 @@ OVERLAPPED rangeStart(std::uint64_t offset) {
 
 } // namespace
 
-// FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file in one
-// step; the run-time's append mode seeks and then writes, and another process can write in
-// between. FILE_READ_ATTRIBUTES lets the size be read.
+// FILE_APPEND_DATA without FILE_WRITE_DATA makes every write go to the end of the file. Windows
+// finds the end and writes there in one step; Wine takes two (it reads the file's size, then
+// writes at that offset), so two processes can write at the same end and one overwrites the
+// other: writers that share a file under Wine lock while they write (protocol/journal_append.cpp).
+// The run-time's append mode takes two steps everywhere (a seek, then a write).
+// FILE_READ_ATTRIBUTES lets the size be read.
 AppendFile* openForAppend(const char* path) {
     if (seam::openFails())
         return nullptr;

@@ -17,7 +17,7 @@ std::size_t mainModulePath(char* buffer, std::size_t capacity) {
     return length;
 }
 
-unsigned currentDirectory(unsigned capacity, char* buffer) {
+unsigned currentDirectory(char* buffer, unsigned capacity) {
     return GetCurrentDirectoryA(capacity, buffer);
 }
 

@@ -6,8 +6,8 @@
 namespace std32::os {
 
 unsigned profileString(const char* section, const char* key, const char* defaultText, char* buffer,
-                       unsigned size, const char* path) {
-    return GetPrivateProfileStringA(section, key, defaultText, buffer, size, path);
+                       unsigned capacity, const char* path) {
+    return GetPrivateProfileStringA(section, key, defaultText, buffer, capacity, path);
 }
 
 int profileInt(const char* section, const char* key, int defaultValue, const char* path) {

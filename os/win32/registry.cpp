@@ -11,7 +11,7 @@ namespace {
 // Environment variables in the text (such as %USERNAME%) replaced by their values. The platform
 // cannot expand a text into itself, so it is copied aside first, on the stack: a connection is
 // looked up without memory from the heap. A text longer than a path is not expanded.
-bool expandInPlace(char* text, std::size_t capacity) {
+[[nodiscard]] bool expandInPlace(char* text, std::size_t capacity) {
     char unexpanded[MAX_PATH];
     std::size_t length = std::strlen(text);
     DWORD needed = 0;

@@ -14,7 +14,7 @@ namespace {
 
 // Winsock is started once, by the first socket service a process uses, and left running for
 // the process's life: a stop at unload would race with another user of the process's Winsock.
-bool winsockStarted() {
+[[nodiscard]] bool winsockStarted() {
     static const bool started = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
@@ -39,7 +39,7 @@ timeval timeValue(unsigned milliseconds) {
 }
 
 // Waits until the socket can be written to (or has failed); false after timeoutMs.
-bool waitWritable(SOCKET socket, unsigned timeoutMs) {
+[[nodiscard]] bool waitWritable(SOCKET socket, unsigned timeoutMs) {
     fd_set writable, failed;
     FD_ZERO(&writable);
     FD_ZERO(&failed);
@@ -53,7 +53,7 @@ bool waitWritable(SOCKET socket, unsigned timeoutMs) {
 }
 
 // Whether a connection begun without blocking was made within timeoutMs.
-bool connectionMade(SOCKET socket, unsigned timeoutMs) {
+[[nodiscard]] bool connectionMade(SOCKET socket, unsigned timeoutMs) {
     if (!waitWritable(socket, timeoutMs)) {
         int error = 0;
         int length = sizeof error;

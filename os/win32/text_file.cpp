@@ -11,7 +11,7 @@ struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool readWholeFile(const char* path, const char* mode, std::string& text) {
+[[nodiscard]] bool readWholeFile(const char* path, const char* mode, std::string& text) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, mode));
     if (!file)
         return false;
