@@ -30,16 +30,17 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 STATE = ROOT / "build" / ".mutate"
-MANIFEST = STATE / "manifest.json"
+# Each run keeps its own manifest, so that runs over other files and builds can go at once.
+MANIFEST = STATE / f"manifest-{os.getpid()}.json"
 
 
 # ---- Restoring --------------------------------------------------------------------------------
 
 
-def load_manifest():
-    if not MANIFEST.exists():
+def load_manifest(path=MANIFEST):
+    if not path.exists():
         return {}
-    return json.loads(MANIFEST.read_text())
+    return json.loads(path.read_text())
 
 
 def save_manifest(entries):
@@ -49,15 +50,34 @@ def save_manifest(entries):
     os.replace(temporary, MANIFEST)
 
 
+def running(pid):
+    """Whether the process lives (an ended one not yet reaped does not)."""
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    try:
+        state = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return True
+    return state not in ("Z", "X")
+
+
 def restore_leftovers():
-    """Puts back every file that an earlier run changed and did not restore."""
-    entries = load_manifest()
-    for path, backup in entries.items():
-        shutil.copyfile(backup, path)
-        os.remove(backup)
-        print(f"mutate: restored {path}, left changed by an earlier run", file=sys.stderr)
-    if entries:
-        save_manifest({})
+    """Puts back every file that this run, or an earlier run that no longer runs, changed and
+    did not restore."""
+    for manifest in STATE.glob("manifest-*.json"):
+        pid = int(manifest.stem.split("-")[1])
+        if pid != os.getpid() and running(pid):
+            continue
+        for path, backup in load_manifest(manifest).items():
+            shutil.copyfile(backup, path)
+            os.remove(backup)
+            if pid != os.getpid():
+                print(f"mutate: restored {path}, left changed by an earlier run", file=sys.stderr)
+        manifest.unlink()
 
 
 class ChangedFile:
@@ -74,7 +94,7 @@ class ChangedFile:
 
     def _keep_original(self):
         STATE.mkdir(parents=True, exist_ok=True)
-        backup = STATE / (Path(self.path).name + ".orig")
+        backup = STATE / f"{os.getpid()}-{Path(self.path).name}.orig"
         backup.write_bytes(self.original)
         entries = load_manifest()
         entries[self.path] = str(backup)
@@ -380,7 +400,7 @@ class Options:
 
 
 def build(folder, options):
-    log = STATE / "build.log"
+    log = STATE / f"build-{os.getpid()}.log"
     status = run(
         ["cmake", "--build", str(folder), "-j", str(options.jobs)], options.build_limit, log
     )
@@ -389,7 +409,7 @@ def build(folder, options):
 
 def test(folder, options, limit):
     """Runs the folder's tests; returns ("passed" | "failed" | "timed out", first failing test)."""
-    log = STATE / "test.log"
+    log = STATE / f"test-{os.getpid()}.log"
     command = [
         "ctest", "--test-dir", str(folder), "-j", str(options.jobs),
         "--timeout", str(int(limit)), "--stop-on-failure", "--no-tests=error",
