@@ -364,7 +364,8 @@ def build_folders(names):
     if names:
         folders = []
         for name in names:
-            folder = Path(name) if Path(name).is_dir() else ROOT / "build" / name
+            under_build = ROOT / "build" / name
+            folder = under_build if (under_build / "CMakeCache.txt").exists() else Path(name)
             if not (folder / "CMakeCache.txt").exists():
                 sys.exit(f"mutate: {name} is not a configured build folder")
             folders.append(folder.resolve())
