@@ -121,6 +121,9 @@ TEST(AnswersFile, OnlyKeysThatReadBackExactlyAreSaved) {
          "b",
          false},
         {"bell\x07", false},
+        {"unit\x1F"
+         "separator",
+         false},
         {std::string(1019, 'k'), true},
         {std::string(1020, 'k'), false},
     };
