@@ -1,17 +1,22 @@
 // The code-page conversions in their three forms: the string forms agree, byte for byte, with
 // the one-character form, the zero-terminated ones stop at the terminator and the counted ones
 // convert exactly their count (zero bytes included). Every text lies in a heap block of exactly
-// its size, so a read or write past it is caught.
+// its size, so a read or write past it is caught. The one-character forms are checked against
+// the published code pages as the C library's iconv knows them: the Russian alphabet between
+// 866 (the ASCII code) and 1251 (the ANSI code) both ways, and UTF-16 as 1251 gives it above the
+// control codes (which give "0"), the undefined 0x98 giving U+0098.
 #include "fuzz_check.h"
 #include "std32.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +35,67 @@ const Direction kDirections[] = {
     {stdAsciiToAnsi, stdStrAsciiToAnsi, stdStrNAsciiToAnsi},
     {stdAnsiToAscii, stdStrAnsiToAscii, stdStrNAnsiToAscii},
 };
+
+// One conversion through iconv; empty when iconv has no mapping for the text.
+std::string convert(const char* from, const char* to, std::string text) {
+    iconv_t converter = iconv_open(to, from);
+    fuzz::require(converter != reinterpret_cast<iconv_t>(-1), "iconv lacks a code page");
+    std::string out(4 * text.size() + 4, '\0');
+    char* in = text.data();
+    std::size_t inLeft = text.size();
+    char* outAt = out.data();
+    std::size_t outLeft = out.size();
+    std::size_t result = iconv(converter, &in, &inLeft, &outAt, &outLeft);
+    iconv_close(converter);
+    out.resize(result == static_cast<std::size_t>(-1) ? 0 : out.size() - outLeft);
+    return out;
+}
+
+// The codes iconv settles: -1 where the code page leaves a code to the library's own rows.
+struct PublishedCodes {
+    int asciiToAnsi[256];
+    int ansiToAscii[256];
+    StdUnicodeChar ansiToUnicode[256];
+
+    PublishedCodes() {
+        std::fill(std::begin(asciiToAnsi), std::end(asciiToAnsi), -1);
+        std::fill(std::begin(ansiToAscii), std::end(ansiToAscii), -1);
+        const std::string letters = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+                                    "абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+        const std::string ascii = convert("UTF-8", "CP866", letters);
+        const std::string ansi = convert("UTF-8", "CP1251", letters);
+        fuzz::require(ascii.size() == 66 && ansi.size() == 66, "iconv lacks the Russian letters");
+        for (std::size_t i = 0; i < ascii.size(); ++i) {
+            asciiToAnsi[static_cast<unsigned char>(ascii[i])] = static_cast<unsigned char>(ansi[i]);
+            ansiToAscii[static_cast<unsigned char>(ansi[i])] = static_cast<unsigned char>(ascii[i]);
+        }
+        for (int c = 0; c < 256; ++c) {
+            std::string unit = convert("CP1251", "UTF-16LE", std::string(1, static_cast<char>(c)));
+            if (c < 0x20)
+                ansiToUnicode[c] = '0';
+            else if (c == 0x98)
+                ansiToUnicode[c] = 0x98;
+            else if (unit.size() == 2)
+                ansiToUnicode[c] = static_cast<StdUnicodeChar>(
+                    static_cast<unsigned char>(unit[0]) | static_cast<unsigned char>(unit[1]) << 8);
+            else
+                fuzz::require(false, "iconv has no UTF-16 for a 1251 code");
+        }
+    }
+};
+
+const PublishedCodes kPublished;
+
+void checkPublished(unsigned char c) {
+    if (kPublished.asciiToAnsi[c] >= 0)
+        fuzz::require(stdAsciiToAnsi(c) == kPublished.asciiToAnsi[c],
+                      "a Russian letter of 866 is not its 1251 code");
+    if (kPublished.ansiToAscii[c] >= 0)
+        fuzz::require(stdAnsiToAscii(c) == kPublished.ansiToAscii[c],
+                      "a Russian letter of 1251 is not its 866 code");
+    fuzz::require(stdAnsiToUnicode(c) == kPublished.ansiToUnicode[c],
+                  "a 1251 code is not its published UTF-16");
+}
 
 // A block of exactly size bytes holding the first of them (zeros after the text's end).
 std::unique_ptr<char[]> copyOf(const std::vector<char>& bytes, std::size_t size) {
@@ -86,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty())
         text.push_back('\0');
     std::size_t length = strnlen(text.data(), text.size());
+    for (char c : text)
+        checkPublished(static_cast<unsigned char>(c));
     checkByteCodes(text, length);
     checkUnicode(text, length, limit);
     return 0;

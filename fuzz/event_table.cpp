@@ -1,7 +1,8 @@
 // The event-type table file: any text loads without a fault, and every row it leaves is a
 // template that is safe to print: nothing written through an argument (%n), no width or
 // precision that cannot fit the formatting buffer or that is taken from an argument (*). Each
-// row is then printed through the record formatter with more arguments than it asks for.
+// row is then printed through the record formatter with more arguments than it asks for. The
+// checks of the rows are written from the printf grammar, not from the library's refusal rule.
 #include "fuzz_check.h"
 #include "protocol/event_types.h"
 #include "protocol/record_line.h"
@@ -14,8 +15,25 @@
 
 namespace {
 
-// What may stand between "%" and the conversion's letter, as the library's %n guard reads it.
+// What may stand between "%" and the conversion's letter in the printf grammar of the C
+// library and of the DLL's run-time.
 constexpr std::string_view kModifiers = "-+ #0123456789.*$'hlLqjzZtIw";
+
+// Whether a conversion writes through its argument: "%", then what the C library takes as flags,
+// width, precision, length and argument position, then "n". Written from the printf grammar,
+// not from the library's guard.
+bool writesThroughAnArgument(std::string_view format) {
+    for (std::size_t at = format.find('%'); at != std::string_view::npos;
+         at = format.find('%', at)) {
+        std::size_t letter = format.find_first_not_of(kModifiers, at + 1);
+        if (letter == std::string_view::npos)
+            return false;
+        if (format[letter] == 'n')
+            return true;
+        at = letter + 1;
+    }
+    return false;
+}
 
 // Every number inside a conversion (width, precision, argument position) fits the formatting
 // buffer, and none is taken from an argument.
@@ -74,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std32::PrtEventType& row = table.row(number);
         if (row.strTemplate.empty())
             continue;
-        fuzz::require(!std32::refusedTableFormat(row.strTemplate),
-                      "a row holds a conversion refused from the table file");
+        fuzz::require(!writesThroughAnArgument(row.strTemplate),
+                      "a row holds a conversion that writes through its argument");
         fuzz::require(hasBoundedConversions(row.strTemplate),
                       "a row has a width or precision beyond the formatting buffer, or a *");
         // Argument positions ("%9$s") are the C library's own extension; the run-time the

@@ -42,6 +42,11 @@ template <class T> class GrowableList {
     T* begin() { return static_cast<T*>(block_.data); }
     T* end() { return begin() + block_.count; }
 
+    // Takes back the last append; the block keeps its capacity.
+    void dropLast() {
+        if (block_.count > 0)
+            --block_.count;
+    }
     // Keeps the block and its capacity for reuse; the elements are forgotten, not released.
     void forgetElements() { block_.count = 0; }
 

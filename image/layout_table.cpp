@@ -95,18 +95,25 @@ std::int32_t writeRect(const Rect* rectangle, const char* name, std::int32_t pag
             static_cast<std::int32_t>(2u * static_cast<std::uint32_t>(pageArgument));
     }
 
+    // A rectangle is filed with its kind and value or not at all: what was appended before a
+    // failing append is taken back, so the lists keep one entry per rectangle.
     std::int32_t index = 0;
     Rect* stored = layout->rectangles->append(&index);
     if (!stored)
         return kNoMemory;
-    *stored = *rectangle;
     std::int32_t* storedKind = layout->kinds->append();
-    if (!storedKind)
+    if (!storedKind) {
+        layout->rectangles->dropLast();
         return kNoMemory;
-    *storedKind = kind;
+    }
     std::int32_t* storedValue = layout->values->append();
-    if (!storedValue)
+    if (!storedValue) {
+        layout->kinds->dropLast();
+        layout->rectangles->dropLast();
         return kNoMemory;
+    }
+    *stored = *rectangle;
+    *storedKind = kind;
     *storedValue = value;
     return index;
 }

@@ -21,7 +21,12 @@ TEST(AnswersFile, ReadsOnlyTheDialogRptSection) {
     answers::AnswerMap map = read("Before=518\n"
                                   "[Other]\n"
                                   "Other=519\n"
-                                  "[Dialog Rpt\n"
+                                  "[Dialog
+"
+                                  "Cut=1
+"
+                                  "[Dialog Rpt
+"
                                   "Skipped=1\n"
                                   "[Dialog Rpt]\n"
                                   "Save changes=518\n"
@@ -68,6 +73,9 @@ TEST(AnswersFile, ALineLongerThan1023CharactersKeepsItsStartOnly) {
     std::string text =
         "[Dialog Rpt]\n" + longKey + "=5195" + "[Other]" + std::string(2000, '9') + "\nnext=518\n";
     EXPECT_EQ(read(text), (answers::AnswerMap{{longKey, 5195}, {"next", 518}}));
+    // Digits beyond the 1023rd character are no part of the value.
+    EXPECT_EQ(read("[Dialog Rpt]\n" + longKey + "=5195" + "9999\n"),
+              (answers::AnswerMap{{longKey, 5195}}));
 }
 
 // The profile writer finds its section whatever the letter case, and an editor may put a
@@ -121,6 +129,9 @@ TEST(AnswersFile, OnlyKeysThatReadBackExactlyAreSaved) {
          "b",
          false},
         {"bell\x07", false},
+        {"unit\x1F"
+         "separator",
+         false},
         {std::string(1019, 'k'), true},
         {std::string(1020, 'k'), false},
     };

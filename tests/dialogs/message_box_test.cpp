@@ -38,6 +38,9 @@ TEST(StdMessageBox, StyleKeepsOnlyButtonsAndIcon) {
         {8, {IDOK}, nullptr},
         {6, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, nullptr},
         {0x41, {IDOK, IDCANCEL}, IDI_INFORMATION},
+        // Bit 7 is not part of the icon: 0x90 is the stop icon, 0xB4 the exclamation mark.
+        {0x90, {IDOK}, IDI_HAND},
+        {0xB4, {IDYES, IDNO}, IDI_EXCLAMATION},
     };
     for (const Case& c : cases) {
         std::vector<int> shown;

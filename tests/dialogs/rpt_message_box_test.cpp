@@ -170,6 +170,28 @@ TEST_F(RptAnswers, TheSectionIsReadInAnyLetterCaseAndAfterAByteOrderMark) {
     }
 }
 
+// In a file that begins with the UTF-8 byte-order mark the writer would put a key in UTF-8, which
+// the reader does not take back as the key's ANSI bytes: a ticked key with other than ASCII in it
+// is remembered for the run only, an ASCII one is saved, and the mark stays.
+TEST_F(RptAnswers, InAUtf8FileOnlyAsciiKeysAreSaved) {
+    const std::string mark = "\xEF\xBB\xBF";
+    test::writeFile(ini(), mark + "[Dialog Rpt]\r\nQuiet=518\r\n");
+    const std::string wide = "\xC4\xE0, \xF1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC?";
+    std::string wideCaption = uniqueCaption("not ASCII"), asciiCaption = uniqueCaption("ASCII");
+    test::WindowAnswerer wideOk(wideCaption, kOk, tick);
+    test::WindowAnswerer asciiOk(asciiCaption, kOk, tick);
+    test::ProcessResult result = run(join({{"load"},
+                                           box(wideCaption, STD_MB_OKCANCEL, wide),
+                                           box(uniqueCaption("never shown"), STD_MB_OKCANCEL, wide),
+                                           box(asciiCaption, STD_MB_OKCANCEL, "Safe"),
+                                           {"unload"}}));
+    EXPECT_TRUE(wideOk.answered());
+    EXPECT_TRUE(asciiOk.answered());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(test::valueOf(result.output, "rpt", i), "1") << i;
+    EXPECT_EQ(test::readFile(ini()), mark + "[Dialog Rpt]\r\nQuiet=518\r\nSafe=513\r\n");
+}
+
 // Only a marked answer code counts: a marker on anything else asks, and the line stays.
 TEST_F(RptAnswers, MarkerBitsWithoutAnAnswerAsk) {
     const std::string file = "[Dialog Rpt]\r\nMinus=-1\r\nBare=512\r\n";

@@ -32,6 +32,8 @@ class AllocationWalk {
     long failing() const { return failing_; }
     // The number of allocations the last run made.
     long allocations() const { return allocations_; }
+    // Whether the failing allocation came in the last run.
+    bool failed() const { return failed_; }
 
   private:
     friend class FailingAllocation;

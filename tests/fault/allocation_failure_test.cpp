@@ -105,8 +105,19 @@ TEST(AllocationFailure, LayoutWriterFilesRectanglesOrReportsNoMemory) {
         SCOPED_TRACE("allocation " + std::to_string(walk.failing()) + " failed");
         EXPECT_TRUE(second == 1 || second == layout::kNoMemory) << second;
         EXPECT_TRUE(first == 0 || first == layout::kNoMemory) << first;
+        // The one failing allocation fails one call, and only in a run where it came.
+        EXPECT_EQ((second != 1) + (first != 0) + !written, walk.failed() ? 1 : 0);
+        // A rectangle reported as not filed is not in the layout; the file holds what was filed.
+        const std::vector<std::uint32_t> filedValues =
+            second == 1 ? std::vector<std::uint32_t>{7, 8} : std::vector<std::uint32_t>{7};
+        EXPECT_EQ(layout::findLayout("page")->rectangles->count(), filedValues.size());
         if (written) {
-            EXPECT_TRUE(layout_test::parseLayoutFile(sink.file));
+            auto file = layout_test::parseLayoutFile(sink.file);
+            ASSERT_TRUE(file);
+            std::vector<std::uint32_t> values;
+            for (const layout_test::RectangleRecord& record : file->rectangles)
+                values.push_back(record.value);
+            EXPECT_EQ(values, filedValues);
         }
         expectUsable("page");
         expectUsable("other");

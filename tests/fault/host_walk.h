@@ -34,8 +34,12 @@ inline std::function<bool()> disarmedBy(long (*disarm)(int* failed)) {
     };
 }
 
+// A check that is told whether the run's failing step was reached: in the last run it was not,
+// and the scenario must have done its whole work.
+using Check = std::function<std::string(bool reached)>;
+
 // The number of runs: one more than the steps the scenario made.
-inline long walk(const Seam& seam, const Step& armed, const Step& check) {
+inline long walk(const Seam& seam, const Step& armed, const Check& check) {
     long runs = 0;
     for (bool reached = true; reached;) {
         ++runs;
@@ -48,11 +52,15 @@ inline long walk(const Seam& seam, const Step& armed, const Step& check) {
         }
         reached = seam.disarm();
         if (wrong.empty())
-            wrong = check();
+            wrong = check(reached);
         if (!wrong.empty())
             host::print("fault=", seam.name, runs, ": ", wrong);
     }
     return runs;
+}
+
+inline long walk(const Seam& seam, const Step& armed, const Step& check) {
+    return walk(seam, armed, [&](bool) { return check(); });
 }
 
 inline std::string expect(bool holds, const char* what) {

@@ -27,7 +27,7 @@ using host::print;
 namespace fs = std::filesystem;
 
 // Walks the scenario over each fault of the file seam in turn.
-void walkFiles(const Step& armed, const Step& check) {
+void walkFiles(const Step& armed, const fault::Check& check) {
     auto arm = HOST_EXPORT(stdFileFaultArm);
     struct Fault {
         const char* name;
@@ -41,6 +41,10 @@ void walkFiles(const Step& armed, const Step& check) {
                                fault::disarmedBy(HOST_EXPORT(stdFileFaultDisarm))};
         print("runs_", fault.name, "=", fault::walk(seam, armed, check));
     }
+}
+
+void walkFiles(const Step& armed, const Step& check) {
+    walkFiles(armed, [&](bool) { return check(); });
 }
 
 // The file's bytes; empty when it is missing.
@@ -191,8 +195,11 @@ const host::Verb walkLayoutError("walk_layout_error", 1, [](const Args& args) {
             errorsBefore = fileBytes(errorPath);
             return expect(writeLayout(name) == 4, "a flush that failed gave other than 4");
         },
-        [&] {
+        [&](bool reached) {
             std::string errors = fileBytes(errorPath);
+            if (!reached)
+                return expect(errors == errorsBefore + failureLine,
+                              "without a fault the failure line was not added whole");
             return expect(errors == errorsBefore + failureLine || errors == errorsBefore,
                           "the error file changed other than by a whole line");
         });

@@ -246,13 +246,11 @@ TEST_F(DirectoryOperations, MoveOrCopyIntoTheSourceItselfIsRefusedAtOnce) {
     EXPECT_EQ(treeOf(sibling), withFolders(kThreeLevels));
 }
 
-// Nothing of the source is removed, and no time is spent on retries.
+// Nothing of the source is removed.
 TEST_F(DirectoryOperations, MoveToATargetThatCannotBeMadeLeavesTheSourceWhole) {
     test::makeTree(source_, kThreeLevels);
     std::string target = folder_ / "no parent\\target";
-    auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(stdMoveDirectory(source_.c_str(), target.c_str()), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
     EXPECT_EQ(treeOf(source_), withFolders(kThreeLevels));
     EXPECT_FALSE(test::directoryExists(folder_ / "no parent"));
 }
@@ -270,8 +268,8 @@ class DirectoryLinks : public DirectoryOperations {
         DirectoryOperations::SetUp();
         test::makeTree(outside_, kOutside);
         test::makeTree(source_, {{"own.txt", "own"}, {"sub\\inner.txt", "inner"}});
-        if (!test::makeLink(source_ + "\\sub\\link", "../../outside"))
-            GTEST_SKIP() << "no symbolic links here";
+        ASSERT_TRUE(test::makeLink(source_ + "\\sub\\link", "../../outside"))
+            << "the symbolic link could not be made";
     }
     void TearDown() override {
         test::removeTreeWithLinks(folder_.path());

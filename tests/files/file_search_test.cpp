@@ -137,8 +137,8 @@ TEST_F(FileSearch, APatternHoldingAPathMatchesNothing) {
 // Links to the root itself would make the walk endless: a folder link is not walked into.
 TEST_F(FileSearch, FolderLinksAreNotWalkedInto) {
     test::makeTree(folder_.path(), {{"a.txt", ""}, {"sub\\b.txt", ""}});
-    if (!test::makeLink(at("self"), ".") || !test::makeLink(at("sub\\back"), ".."))
-        GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(test::makeLink(at("self"), ".") && test::makeLink(at("sub\\back"), ".."))
+        << "the symbolic links could not be made";
     Found found = search(folder_.path(), "*.txt");
     test::removeTreeWithLinks(folder_.path());
     EXPECT_EQ(found.paths, (std::vector<std::string>{at("a.txt"), at("sub\\b.txt")}));

@@ -47,7 +47,8 @@ inline bool directoryExists(const std::string& path) {
 // services would act on what such a link points to; links are therefore made and removed by
 // Unix programs, started from here. Runs the program (a Unix path) with the arguments, the last
 // of them the Unix form of a Windows path, and waits until done() holds; false where that
-// cannot be done (not under Wine) or done() never holds.
+// cannot be done (not under Wine) or done() still does not hold after the generous limit of a
+// child process, which only a hung machine reaches.
 template <class Done>
 bool runUnix(const std::string& program, const std::string& arguments, const std::string& path,
              Done done) {
@@ -71,12 +72,12 @@ bool runUnix(const std::string& program, const std::string& arguments, const std
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     // A Unix process is not waited for through its handle: its effect is looked for instead.
-    for (int attempt = 0; attempt < 250; ++attempt) {
+    for (DWORD waited = 0; waited < kProcessTimeoutMs; waited += 20) {
         if (done())
             return true;
         Sleep(20);
     }
-    return false;
+    return done();
 }
 
 inline bool isLink(const std::string& path) {

@@ -40,9 +40,12 @@ std::string messageOf(HWND box) {
     return message;
 }
 
-void waitUntilClosed(const char* caption) {
-    for (int i = 0; i < 500 && FindWindowA(nullptr, caption); ++i)
+// Whether the window is gone within the limit of a child process, which only a hung machine
+// reaches.
+bool closedInTime(HWND window) {
+    for (DWORD waited = 0; waited < test::kProcessTimeoutMs && IsWindow(window); waited += 10)
         Sleep(10);
+    return !IsWindow(window);
 }
 
 // The journal's message boxes share one caption: one test at a time on the desktop.
@@ -56,19 +59,29 @@ TEST(SerialJournalLock, AskedToRetryAndThenCancelled) {
         std::async(std::launch::async, [&] { return std32::removeJournalLock(lock, kSystem); });
 
     std::string first, second;
+    HWND firstBox = nullptr;
     {
         // Retry, with the file now open to deletion but still held: deleting succeeds, yet
         // the file stays until it is closed.
         test::WindowAnswerer retry(kCaption, IDRETRY, [&](HWND box) {
+            firstBox = box;
             first = messageOf(box);
             CloseHandle(held);
             held = holdFile(lock, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
         });
     }
-    waitUntilClosed(kCaption);
+    ASSERT_NE(firstBox, nullptr) << "the first message box did not come";
+    // The second box is looked for only once the first is gone, so that it is not the first
+    // one answered twice.
+    ASSERT_TRUE(closedInTime(firstBox)) << "the first message box stayed after its answer";
+    HWND secondBox = nullptr;
     {
-        test::WindowAnswerer cancel(kCaption, IDCANCEL, [&](HWND box) { second = messageOf(box); });
+        test::WindowAnswerer cancel(kCaption, IDCANCEL, [&](HWND box) {
+            secondBox = box;
+            second = messageOf(box);
+        });
     }
+    ASSERT_NE(secondBox, nullptr) << "the second message box did not come";
     EXPECT_FALSE(removed.get());
     CloseHandle(held);
 

@@ -15,6 +15,7 @@ struct Script {
     int staysVisible = 0;    // existence checks that still find the file
     std::deque<int> answers; // given to the message boxes in turn
     unsigned sleptMs = 0;
+    std::vector<unsigned> sleptAtMessages; // the time slept when each message box came
     int removals = 0;
     std::vector<std::string> messages;
     std::vector<std::string> captions;
@@ -33,6 +34,7 @@ const std32::LockFileServices kScripted = {
     [](unsigned ms) { script.sleptMs += ms; },
     [](const char* text, const char* caption, int style) {
         script.messages.push_back(text);
+        script.sleptAtMessages.push_back(script.sleptMs);
         script.captions.push_back(caption);
         script.styles.push_back(style);
         int answer = script.answers.front();
@@ -90,6 +92,9 @@ TEST_F(JournalLock, AFileThatStaysAfterDeletionAsksWithTheSecondMessage) {
               "администратору системы для устранения возможной неисправности\n\r или повторите "
               "попытку удаления.");
     EXPECT_EQ(script.messages[2], script.messages[1]);
+    // Each wait asks once more than 3 s went by in steps of 200 ms: the first after 16 steps,
+    // three more steps until the deletion succeeds, then 16 steps before each second message.
+    EXPECT_EQ(script.sleptAtMessages, (std::vector<unsigned>{3200, 3800 + 3200, 3800 + 2 * 3200}));
 }
 
 TEST_F(JournalLock, RetryAfterTheSecondMessageEndsWhenTheFileIsGone) {

@@ -471,6 +471,31 @@ class Follower {
         return output_;
     }
 
+    // Whether it has read the file up to offset, seen in the read position of its descriptor of
+    // the file (/proc/<pid>/fdinfo); false after a time-out.
+    bool hasReadUpTo(const std::string& path, long long offset) const {
+        const fs::path file = fs::canonical(path);
+        const fs::path descriptors = "/proc/" + std::to_string(pid_) + "/fd";
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
+                if (fs::read_symlink(entry.path(), ignored) != file)
+                    continue;
+                std::ifstream info("/proc/" + std::to_string(pid_) + "/fdinfo/" +
+                                   entry.path().filename().string());
+                std::string field;
+                long long position = -1;
+                while (info >> field && field != "pos:") {
+                }
+                if (info >> position && position >= offset)
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
   private:
     pid_t pid_ = -1;
     int out_ = -1;
@@ -492,8 +517,11 @@ TEST_F(Prtcat, FollowShowsAppendedRecordsOnceTheirLinesAreWhole) {
     int second = open(path("all.prt").c_str(), O_WRONLY | O_APPEND);
     std::string one = std32::diskBytes(record(1, 2, "", {"one"}));
     std::string two = std32::diskBytes(record(0, 2, "", {"two"}));
+    const long long halfLine = static_cast<long long>(fs::file_size(path("all.prt"))) + 10;
     append(first, one.substr(0, 10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The rest of the line comes only once the follower has read its first part.
+    ASSERT_TRUE(follower.hasReadUpTo(path("all.prt"), halfLine))
+        << "the follower did not read the half-written line";
     append(first, one.substr(10));
     append(second, two);
     std::string output = follower.outputWhenItHolds("\"two\"]}\n");
