@@ -21,12 +21,9 @@ TEST(AnswersFile, ReadsOnlyTheDialogRptSection) {
     answers::AnswerMap map = read("Before=518\n"
                                   "[Other]\n"
                                   "Other=519\n"
-                                  "[Dialog
-"
-                                  "Cut=1
-"
-                                  "[Dialog Rpt
-"
+                                  "[Dialog\n"
+                                  "Cut=1\n"
+                                  "[Dialog Rpt\n"
                                   "Skipped=1\n"
                                   "[Dialog Rpt]\n"
                                   "Save changes=518\n"
