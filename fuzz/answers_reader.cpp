@@ -1,9 +1,13 @@
-// The answers file reader against a model written from the file's rules: after a byte-order
-// mark, lines end at a line feed and only their first 1023 characters count; lines before the
-// section header "[Dialog Rpt]" (Latin letters in any case) are skipped; after it a line that
-// begins with "[" ends the reading, and every line with an "=" sets the key before its first
-// "=" to the number that starts the text after it, read as atoi does (white space, a sign,
-// digits) and held at the 32-bit limits. A later line with the same key wins.
+// The answers file reader against a model written from the file's rules, as the profile calls
+// read a file: after a byte-order mark, lines end at a line feed and only their first 1023
+// characters count; white space (the C locale's, and the end-of-file mark 0x1A) around a line
+// does not count, and empty lines are skipped. A header is a line that begins with "[" and has
+// a later "]": its name is what lies between the "[" and the last "]", white space around it
+// not counted. Lines before the header "Dialog Rpt" (Latin letters in any case) are skipped;
+// after it another header ends the reading, and every line with an "=" sets the key before its
+// first "=" (white space around it not counted) to the number that starts the text after it,
+// read as atoi does (white space, a sign, digits) and held at the 32-bit limits. A later line
+// with the same key wins.
 #include "dialogs/answers_file.h"
 #include "fuzz_check.h"
 
@@ -21,12 +25,31 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+bool isWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A';
+}
+
+std::string withoutWhiteAround(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && isWhite(text[first]))
+        ++first;
+    while (last > first && isWhite(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
 bool isHeader(const std::string& line) {
-    const std::string header = "[DIALOG RPT]";
-    if (line.size() != header.size())
+    return !line.empty() && line[0] == '[' && line.rfind(']') != std::string::npos &&
+           line.rfind(']') > 0;
+}
+
+bool isOurs(const std::string& header) {
+    const std::string name = withoutWhiteAround(header.substr(1, header.rfind(']') - 1));
+    const std::string ours = "DIALOG RPT";
+    if (name.size() != ours.size())
         return false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (upper(line[i]) != header[i])
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (upper(name[i]) != ours[i])
             return false;
     }
     return true;
@@ -59,14 +82,15 @@ answers::AnswerMap modelRead(std::string text) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, std::min<std::size_t>(end - start, 1023));
+        std::string line =
+            withoutWhiteAround(text.substr(start, std::min<std::size_t>(end - start, 1023)));
         start = end + 1;
         if (!inSection) {
-            inSection = isHeader(line);
-        } else if (!line.empty() && line[0] == '[') {
+            inSection = isHeader(line) && isOurs(line);
+        } else if (isHeader(line)) {
             break;
         } else if (std::size_t equals = line.find('='); equals != std::string::npos) {
-            read[line.substr(0, equals)] = atoiHeld(line.substr(equals + 1));
+            read[withoutWhiteAround(line.substr(0, equals))] = atoiHeld(line.substr(equals + 1));
         }
     }
     return read;
