@@ -10,6 +10,7 @@
 #include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
+#include "protocol/record_format.h"
 #include "protocol/record_line.h"
 #include "protocol/syslog_sink.h"
 #include "std32.h"
@@ -147,7 +148,7 @@ std::string computerName() {
 }
 
 long printTransaction(const char* phase, const char* user, const char* process) {
-    return stdSysPrt(3, phase, computerName().c_str(), process, user);
+    return stdSysPrt(record::kTransactionEvent, phase, computerName().c_str(), process, user);
 }
 
 } // namespace
@@ -209,14 +210,15 @@ extern "C" {
 
 long stdPrtStartTransaction(const char* pszUser, const char* pszProcess) {
     ++std32::nTransactionDepth;
-    std32::guarded([&] { std32::printTransaction("Начало", pszUser, pszProcess); });
+    std32::guarded(
+        [&] { std32::printTransaction(std32::record::kStartPhase, pszUser, pszProcess); });
     return 1;
 }
 
 long stdPrtEndTransaction(const char* pszUser, const char* pszProcess) {
     if (std32::nTransactionDepth <= 0)
         return 0;
-    std32::guarded([&] { std32::printTransaction("Завершение", pszUser, pszProcess); });
+    std32::guarded([&] { std32::printTransaction(std32::record::kEndPhase, pszUser, pszProcess); });
     --std32::nTransactionDepth;
     return 1;
 }

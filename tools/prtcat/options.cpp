@@ -96,13 +96,8 @@ bool parseEventList(const std::string& text, std::set<int32_t>& events) {
 bool readFixedDigits(const std::string& text, std::size_t at, std::size_t count, int& value) {
     if (text.size() < at + count)
         return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
+    value = digitsAt(text, at, count);
+    return value >= 0;
 }
 
 bool parseIsoTime(const std::string& text, Timestamp& first, Timestamp& last) {
@@ -170,8 +165,7 @@ bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
         first = last = from.key();
         return true;
     }
-    if (!parseIsoTime(text, from, to) || !isCalendarDate(from.year, from.month, from.day) ||
-        from.hour > 23 || from.minute > 59 || from.second > 60)
+    if (!parseIsoTime(text, from, to) || !isValidTime(from))
         return false;
     first = from.key();
     last = to.key();
