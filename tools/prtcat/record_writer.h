@@ -50,6 +50,8 @@ class RecordWriter {
     bool failed() const { return failed_; }
     int error() const { return error_; }
 
+    // What the format does besides its escapes (separator, line end, quoting, time form):
+    // one row per format, defined with the writer.
     struct FormatRules;
 
   private:
