@@ -80,14 +80,6 @@ bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) 
            std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
 }
 
-bool isCalendarDate(int year, int month, int day) {
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
-}
-
 int stampPart(std::string_view text, StampPart part) {
     return digitsAt(text, part.at, part.width);
 }
@@ -102,10 +94,12 @@ bool hasStampSeparators(std::string_view text) {
 
 } // namespace
 
-bool isValidTime(const Timestamp& time) {
-    return time.hour >= 0 && time.minute >= 0 && time.second >= 0 && time.year >= 0 &&
-           time.hour <= 23 && time.minute <= 59 && time.second <= 60 &&
-           isCalendarDate(time.year, time.month, time.day);
+bool isCalendarDate(int year, int month, int day) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
 }
 
 // Each part in a range of its own: seconds 0 to 60, minutes 0 to 59, hours 0 to 23, days 1 to

@@ -25,10 +25,16 @@ struct Timestamp {
     static Timestamp fromKey(int64_t value);
 };
 
-// Whether each part is in its range: a day that exists in the Gregorian calendar (no 31
-// February, 29 February in leap years), and a time of day whose second may be a
-// leap second, one the run-time's local time can give.
-bool isValidTime(const Timestamp& time);
+// Whether the day exists in the Gregorian calendar (no 31 February, 29 February in leap years).
+bool isCalendarDate(int year, int month, int day);
+
+// Whether each part is in its range: a calendar date, and a time of day whose second may be a
+// leap second, one the run-time's local time can give. Inline, as digitsAt.
+inline bool isValidTime(const Timestamp& time) {
+    return time.hour >= 0 && time.minute >= 0 && time.second >= 0 && time.year >= 0 &&
+           time.hour <= 23 && time.minute <= 59 && time.second <= 60 &&
+           isCalendarDate(time.year, time.month, time.day);
+}
 
 // The value of the count decimal digits from first on, or -1 when one is not a digit; the
 // caller makes sure they are there. Inline: the stamps of every record are read by it.

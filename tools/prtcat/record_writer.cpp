@@ -33,6 +33,13 @@ enum class Quoting { never, whereNeeded, always };
 // csv), or as the members of a JSON object.
 enum class Layout { text, columns, jsonl };
 
+// A line end of one or two bytes, copied as a whole two-byte unit (into the frame's room) and
+// the position moved by its length: a copy of a length not known when compiled is a call.
+struct LineEnd {
+    char bytes[2];
+    unsigned char length;
+};
+
 // What a format does besides its escapes, one row per format: the writer takes its row once
 // and reads it per record or per field, never per byte.
 struct RecordWriter::FormatRules {
@@ -41,7 +48,7 @@ struct RecordWriter::FormatRules {
     std::string_view header;
     // Between columns (tsv, csv) or between the strings of the fields array (jsonl).
     char separator;
-    std::string_view lineEnd;
+    LineEnd lineEnd;
     Quoting quoting;
     // ISO 8601's T between date and time, or a space in the text format, for reading.
     char dateTimeSeparator;
@@ -59,14 +66,18 @@ namespace {
 
 using FormatRules = RecordWriter::FormatRules;
 
+constexpr LineEnd kLineFeed{{'\n'}, 1};
+constexpr LineEnd kCarriageReturnLineFeed{{'\r', '\n'}, 2};
+
 // In the order of Format.
 constexpr FormatRules kFormatRules[] = {
-    {Layout::text, "", '\t', "\n", Quoting::never, ' ', false, "                   ", true, true},
-    {Layout::columns, "file\tline\tsequence\tevent\ttime\tmessage\tfields\n", '\t', "\n",
+    {Layout::text, "", '\t', kLineFeed, Quoting::never, ' ', false, "                   ", true,
+     true},
+    {Layout::columns, "file\tline\tsequence\tevent\ttime\tmessage\tfields\n", '\t', kLineFeed,
      Quoting::never, 'T', false, "", true, false},
-    {Layout::columns, "file,line,sequence,event,time,message,fields\r\n", ',', "\r\n",
-     Quoting::whereNeeded, 'T', false, "", false, false},
-    {Layout::jsonl, "", ',', "\n", Quoting::always, 'T', true, "null", false, false},
+    {Layout::columns, "file,line,sequence,event,time,message,fields\r\n", ',',
+     kCarriageReturnLineFeed, Quoting::whereNeeded, 'T', false, "", false, false},
+    {Layout::jsonl, "", ',', kLineFeed, Quoting::always, 'T', true, "null", false, false},
 };
 
 const FormatRules& rulesOf(Format format) {
@@ -94,6 +105,11 @@ char* putTwoDigits(char* at, unsigned value) {
 char* append(char* at, std::string_view bytes) {
     std::memcpy(at, bytes.data(), bytes.size());
     return at + bytes.size();
+}
+
+char* append(char* at, const LineEnd& lineEnd) {
+    std::memcpy(at, lineEnd.bytes, sizeof lineEnd.bytes);
+    return at + lineEnd.length;
 }
 
 // Copies text that has kCopyStep readable bytes after it (earlier in the output block, or a
@@ -426,9 +442,10 @@ char* RecordWriter::putMessage(char* at, const ConvertedLiterals* literals,
 char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const {
     bool jsonArray = rules_.layout == Layout::jsonl;
     bool allQuoted = rules_.quoting == Quoting::always;
+    char separator = rules_.separator;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!jsonArray || i > 0)
-            *at++ = rules_.separator;
+            *at++ = separator;
         bool quoted = allQuoted || (anyFieldQuoted_ && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
@@ -461,11 +478,12 @@ char* RecordWriter::putNotRecord(char* at, std::string_view shownFile, int64_t l
     }
     // Sequence, event and time stay empty, which no record has; the message column holds the
     // line.
+    char separator = rules_.separator;
     at = append(at, shownFile);
-    *at++ = rules_.separator;
+    *at++ = separator;
     at = appendNumber(at, line);
     for (int column = 0; column < 4; ++column)
-        *at++ = rules_.separator;
+        *at++ = separator;
     return append(putValue(at, raw), rules_.lineEnd);
 }
 
@@ -538,6 +556,7 @@ char* RecordWriter::putTime(char* at, const RecordLine& record) const {
     // ISO 8601 local time.
     const Timestamp& t = record.time;
     bool quoted = rules_.quotedTime;
+    char dateTimeSeparator = rules_.dateTimeSeparator;
     if (quoted)
         *at++ = '"';
     at = putTwoDigits(putTwoDigits(at, t.year / 100), t.year % 100);
@@ -545,7 +564,7 @@ char* RecordWriter::putTime(char* at, const RecordLine& record) const {
     at = putTwoDigits(at, t.month);
     *at++ = '-';
     at = putTwoDigits(at, t.day);
-    *at++ = rules_.dateTimeSeparator;
+    *at++ = dateTimeSeparator;
     at = putTwoDigits(at, t.hour);
     *at++ = ':';
     at = putTwoDigits(at, t.minute);
