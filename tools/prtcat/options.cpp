@@ -271,10 +271,6 @@ bool settleOptions(Options& options, std::string& error) {
     return options.pattern != nullptr;
 }
 
-} // namespace
-
-namespace {
-
 // An option that takes a value, as NAME=VALUE or as NAME and the argument after it, which it
 // moves next past.
 bool applyValueOption(const std::map<std::string, Handler>& withValue,

@@ -29,7 +29,8 @@ struct Timestamp {
 bool isCalendarDate(int year, int month, int day);
 
 // Whether each part is in its range: a calendar date, and a time of day whose second may be a
-// leap second, one the run-time's local time can give. Inline, as digitsAt.
+// leap second, one the run-time's local time can give. Inline, as the stamp of every record
+// is checked by it.
 inline bool isValidTime(const Timestamp& time) {
     return time.hour >= 0 && time.minute >= 0 && time.second >= 0 && time.year >= 0 &&
            time.hour <= 23 && time.minute <= 59 && time.second <= 60 &&
