@@ -71,6 +71,52 @@ Layout* findLayout(const char* name) {
     return nullptr;
 }
 
+namespace {
+
+// The layout of the name, made when there is none; one left incomplete by a failure is
+// finished here. A layout whose lists are all there has been made, and its page value belongs
+// to the call that made it. Null without memory.
+Layout* layoutToWrite(const char* name, std::size_t length, std::int32_t pageArgument) {
+    Layout* layout = findLayout(name);
+    if (layout && layout->values)
+        return layout;
+    if (!layout && !(layout = addLayout(name, length)))
+        return nullptr;
+    if (!completeLists(*layout))
+        return nullptr;
+    // Doubled in unsigned arithmetic: a huge page argument wraps instead of overflowing.
+    layout->pageValue = static_cast<std::int32_t>(2u * static_cast<std::uint32_t>(pageArgument));
+    return layout;
+}
+
+// The rectangle's index in the layout, or kNoMemory. A rectangle is filed with its kind and
+// value or not at all: what was appended before a failing append is taken back, so the lists
+// keep one entry per rectangle.
+std::int32_t appendRectangle(Layout& layout, const Rect& rectangle, std::int32_t kind,
+                             std::int32_t value) {
+    std::int32_t index = 0;
+    Rect* stored = layout.rectangles->append(&index);
+    if (!stored)
+        return kNoMemory;
+    std::int32_t* storedKind = layout.kinds->append();
+    if (!storedKind) {
+        layout.rectangles->dropLast();
+        return kNoMemory;
+    }
+    std::int32_t* storedValue = layout.values->append();
+    if (!storedValue) {
+        layout.kinds->dropLast();
+        layout.rectangles->dropLast();
+        return kNoMemory;
+    }
+    *stored = rectangle;
+    *storedKind = kind;
+    *storedValue = value;
+    return index;
+}
+
+} // namespace
+
 std::int32_t writeRect(const Rect* rectangle, const char* name, std::int32_t pageArgument,
                        std::int32_t kind, std::int32_t value) {
     if (!rectangle)
@@ -81,41 +127,8 @@ std::int32_t writeRect(const Rect* rectangle, const char* name, std::int32_t pag
     std::size_t length = std::strlen(name);
     if (length >= kNameCapacity || !isPlainNamePart(name))
         return kNameTooLong;
-
-    Layout* layout = findLayout(name);
-    // A layout whose lists are all there has been made; the page value belongs to the call
-    // that made it. One left incomplete by a failure is finished by this call.
-    if (!layout || !layout->values) {
-        if (!layout && !(layout = addLayout(name, length)))
-            return kNoMemory;
-        if (!completeLists(*layout))
-            return kNoMemory;
-        // Doubled in unsigned arithmetic: a huge page argument wraps instead of overflowing.
-        layout->pageValue =
-            static_cast<std::int32_t>(2u * static_cast<std::uint32_t>(pageArgument));
-    }
-
-    // A rectangle is filed with its kind and value or not at all: what was appended before a
-    // failing append is taken back, so the lists keep one entry per rectangle.
-    std::int32_t index = 0;
-    Rect* stored = layout->rectangles->append(&index);
-    if (!stored)
-        return kNoMemory;
-    std::int32_t* storedKind = layout->kinds->append();
-    if (!storedKind) {
-        layout->rectangles->dropLast();
-        return kNoMemory;
-    }
-    std::int32_t* storedValue = layout->values->append();
-    if (!storedValue) {
-        layout->kinds->dropLast();
-        layout->rectangles->dropLast();
-        return kNoMemory;
-    }
-    *stored = *rectangle;
-    *storedKind = kind;
-    *storedValue = value;
-    return index;
+    Layout* layout = layoutToWrite(name, length, pageArgument);
+    return layout ? appendRectangle(*layout, *rectangle, kind, value) : kNoMemory;
 }
 
 void releaseLayouts() {

@@ -87,22 +87,9 @@ const std::vector<std::string>* EventMessages::literals(int32_t event) const {
 void EventMessages::render(int32_t event, const std::vector<std::string_view>& fields,
                            std::string& out) const {
     const std::vector<std::string>* parts = literals(event);
-    std::size_t used = 0;
-    if (parts) {
-        std::size_t conversions = parts->size() - 1;
-        for (std::size_t i = 0; i < conversions; ++i) {
-            out += (*parts)[i];
-            if (i < fields.size())
-                out += fields[i];
-        }
-        out += parts->back();
-        used = std::min(conversions, fields.size());
-    }
-    for (std::size_t i = used; i < fields.size(); ++i) {
-        if (parts || i > used)
-            out += '\t';
-        out += fields[i];
-    }
+    assembleMessage(
+        parts ? parts->size() : 0, fields.size(), [&](std::size_t i) { out += (*parts)[i]; },
+        [&](std::size_t i) { out += fields[i]; }, [&] { out += '\t'; });
 }
 
 } // namespace std32

@@ -2,12 +2,41 @@
 // field put in the place of the conversion that wrote it.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace std32 {
+
+// Puts a record's message together from the partCount parts between a type's conversions (see
+// EventMessages::literals; none without a text for the type) and the record's fieldCount
+// fields: each part, with the field of its conversion after it (nothing where the record has no
+// such field), then the fields beyond the conversions, each led by a TAB. Without parts the
+// fields stand alone, TABs between them. A template, so that a writer's own output steps are
+// inlined into its loops.
+template <typename PutPart, typename PutField, typename PutTab>
+void assembleMessage(std::size_t partCount, std::size_t fieldCount, PutPart putPart,
+                     PutField putField, PutTab putTab) {
+    std::size_t used = 0;
+    if (partCount > 0) {
+        std::size_t conversions = partCount - 1;
+        for (std::size_t i = 0; i < conversions; ++i) {
+            putPart(i);
+            if (i < fieldCount)
+                putField(i);
+        }
+        putPart(conversions);
+        used = std::min(conversions, fieldCount);
+    }
+    for (std::size_t i = used; i < fieldCount; ++i) {
+        if (partCount > 0 || i > used)
+            putTab();
+        putField(i);
+    }
+}
 
 class EventMessages {
   public:

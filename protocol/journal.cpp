@@ -9,6 +9,7 @@
 #include "protocol/journal_settings.h"
 #include "protocol/journal_sinks.h"
 #include "protocol/reader.h"
+#include "protocol/record_format.h"
 #include "protocol/record_line.h"
 #include "protocol/syslog_sink.h"
 #include "std32.h"
@@ -43,7 +44,8 @@ std::string programJournalPath() {
 
 // The stamp field of a record of the type: "ST=" and the time when its flags ask for one.
 std::string stampFieldOf(const PrtEventType& type) {
-    return type.nFlags & kTimestampFlag ? "ST=" + MakeTimestamp() : std::string();
+    return type.nFlags & kTimestampFlag ? std::string(record::kStampKey) + MakeTimestamp()
+                                        : std::string();
 }
 
 // The journal object is the local sink: it writes the program's own journal and holds the
@@ -156,7 +158,7 @@ std::string computerName() {
 }
 
 long printTransaction(const char* phase, const char* user, const char* process) {
-    return stdSysPrt(3, phase, computerName().c_str(), process, user);
+    return stdSysPrt(record::kTransactionEvent, phase, computerName().c_str(), process, user);
 }
 
 } // namespace
@@ -218,14 +220,15 @@ extern "C" {
 
 long stdPrtStartTransaction(const char* pszUser, const char* pszProcess) {
     ++std32::nTransactionDepth;
-    std32::guarded([&] { std32::printTransaction("Начало", pszUser, pszProcess); });
+    std32::guarded(
+        [&] { std32::printTransaction(std32::record::kStartPhase, pszUser, pszProcess); });
     return 1;
 }
 
 long stdPrtEndTransaction(const char* pszUser, const char* pszProcess) {
     if (std32::nTransactionDepth <= 0)
         return 0;
-    std32::guarded([&] { std32::printTransaction("Завершение", pszUser, pszProcess); });
+    std32::guarded([&] { std32::printTransaction(std32::record::kEndPhase, pszUser, pszProcess); });
     --std32::nTransactionDepth;
     return 1;
 }

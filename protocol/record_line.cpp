@@ -1,13 +1,15 @@
 #include "protocol/record_line.h"
 
+#include "protocol/record_format.h"
+
 #include <cstdio>
 
 namespace std32 {
 
 std::string timestampText(const std::tm& time) {
     char text[128];
-    std::snprintf(text, sizeof text, "%02i:%02i:%02i %02i.%02i.%04i", time.tm_hour, time.tm_min,
-                  time.tm_sec, time.tm_mday, time.tm_mon + 1, time.tm_year + 1900);
+    std::snprintf(text, sizeof text, record::kStampFormat, time.tm_hour, time.tm_min, time.tm_sec,
+                  time.tm_mday, time.tm_mon + 1, time.tm_year + 1900);
     return text;
 }
 
@@ -21,11 +23,13 @@ std::string recordLine(int32_t sequence, int32_t number, std::string_view stamp,
                        std::string_view parameters) {
     char sequenceText[128];
     char numberText[128];
-    std::snprintf(sequenceText, sizeof sequenceText, "%05i", static_cast<int>(sequence));
-    std::snprintf(numberText, sizeof numberText, "%03i", static_cast<int>(number));
+    std::snprintf(sequenceText, sizeof sequenceText, record::kSequenceFormat,
+                  static_cast<int>(sequence));
+    std::snprintf(numberText, sizeof numberText, record::kEventFormat, static_cast<int>(number));
     std::string line;
     line.reserve(32 + stamp.size() + parameters.size());
-    line.append("#").append(sequenceText).append("\tEvn=").append(numberText).append("\t");
+    line.append(1, record::kSequenceMark).append(sequenceText).append(1, record::kFieldSeparator);
+    line.append(record::kEventKey).append(numberText).append(1, record::kFieldSeparator);
     line.append(stamp).append(parameters);
     return line;
 }

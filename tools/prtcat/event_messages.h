@@ -4,5 +4,6 @@
 #include "protocol/event_messages.h"
 
 namespace prtcat {
+using std32::assembleMessage;
 using std32::EventMessages;
 } // namespace prtcat

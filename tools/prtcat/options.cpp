@@ -96,13 +96,8 @@ bool parseEventList(const std::string& text, std::set<int32_t>& events) {
 bool readFixedDigits(const std::string& text, std::size_t at, std::size_t count, int& value) {
     if (text.size() < at + count)
         return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
+    value = digitsAt(text, at, count);
+    return value >= 0;
 }
 
 bool parseIsoTime(const std::string& text, Timestamp& first, Timestamp& last) {
@@ -170,8 +165,7 @@ bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
         first = last = from.key();
         return true;
     }
-    if (!parseIsoTime(text, from, to) || !isCalendarDate(from.year, from.month, from.day) ||
-        from.hour > 23 || from.minute > 59 || from.second > 60)
+    if (!parseIsoTime(text, from, to) || !isValidTime(from))
         return false;
     first = from.key();
     last = to.key();
@@ -277,6 +271,35 @@ bool settleOptions(Options& options, std::string& error) {
     return options.pattern != nullptr;
 }
 
+// An option that takes a value, as NAME=VALUE or as NAME and the argument after it, which it
+// moves next past.
+bool applyValueOption(const std::map<std::string, Handler>& withValue,
+                      const std::vector<std::string>& arguments, std::size_t& next,
+                      std::string& error) {
+    const std::string& argument = arguments[next - 1];
+    std::size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    auto found = withValue.find(name);
+    if (found == withValue.end()) {
+        error = "unknown option " + name + " (see --help)";
+        return false;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+    } else if (next < arguments.size()) {
+        value = arguments[next++];
+    } else {
+        error = "option " + name + " needs a value";
+        return false;
+    }
+    if (!found->second(value)) {
+        error = "option " + name + ": cannot use \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error,
@@ -284,38 +307,15 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
     const std::map<std::string, Handler> withValue = optionsWithValue(options, toJournalCode);
     const std::map<std::string, bool*> switches = switchOptions(options);
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    for (std::size_t next = 0; next < arguments.size();) {
+        const std::string& argument = arguments[next++];
         if (optionsEnded || argument == "-" || argument.rfind("-", 0) != 0) {
             options.files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        std::size_t equals = argument.find('=');
-        std::string name = argument.substr(0, equals);
-        if (auto found = switches.find(argument); found != switches.end()) {
+        } else if (auto found = switches.find(argument); found != switches.end()) {
             *found->second = true;
-            continue;
-        }
-        auto found = withValue.find(name);
-        if (found == withValue.end()) {
-            error = "unknown option " + name + " (see --help)";
-            return false;
-        }
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            error = "option " + name + " needs a value";
-            return false;
-        }
-        if (!found->second(value)) {
-            error = "option " + name + ": cannot use \"" + value + "\"";
+        } else if (!applyValueOption(withValue, arguments, next, error)) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "tools/prtcat/prtcat.h"
 
+#include "protocol/record_format.h"
 #include "tools/prtcat/event_messages.h"
 #include "tools/prtcat/journal_pattern.h"
 #include "tools/prtcat/platform.h"
@@ -22,10 +23,17 @@ namespace prtcat {
 
 namespace {
 
+using std32::record::kEndPhase;
+using std32::record::kMachineField;
+using std32::record::kPhaseField;
+using std32::record::kProcessField;
+using std32::record::kStartPhase;
+using std32::record::kTransactionEvent;
+using std32::record::kTransactionFieldCount;
+using std32::record::kUserField;
+
 // How often --follow looks for appended records.
 constexpr auto kFollowInterval = std::chrono::milliseconds(200);
-// The transaction records: type 3, fields "Начало" or "Завершение", machine, process, user.
-constexpr int32_t kTransactionEvent = 3;
 constexpr int64_t kNoTime = std::numeric_limits<int64_t>::min();
 // A start record whose transaction was rolled back has no end record, so a long journal can
 // hold any number of open transactions; beyond this many, the oldest are forgotten and memory
@@ -96,8 +104,8 @@ class Journals {
   public:
     explicit Journals(const Options& options)
         : options_(options), writer_(options.format, stdout, options.files.size() > 1),
-          startWord_(*windowsCyrillicFromUtf8("Начало")),
-          endWord_(*windowsCyrillicFromUtf8("Завершение")) {
+          startWord_(*windowsCyrillicFromUtf8(kStartPhase)),
+          endWord_(*windowsCyrillicFromUtf8(kEndPhase)) {
         writer_.writeThrough(platform::consoleWriter());
         timed_ = options.since || options.until || options.merge || options.summary;
     }
@@ -171,9 +179,13 @@ bool readTableFile(const std::string& path, std::string& text) {
     return got == 0;
 }
 
+// The time key of the day's first second.
 int64_t dayOf(int64_t time) {
-    // Timestamp::key: the day is what remains after hours, minutes and seconds.
-    return time == kNoTime ? kNoTime : time / (24 * 60 * 61);
+    if (time == kNoTime)
+        return kNoTime;
+    Timestamp day = Timestamp::fromKey(time);
+    day.hour = day.minute = day.second = 0;
+    return day.key();
 }
 
 } // namespace
@@ -412,22 +424,24 @@ void Journals::showKept() {
 // A record belongs to the innermost transaction open in its file; a transaction record
 // names its own machine, process and user.
 const Owner* Journals::ownerOf(Input& input, const RecordLine& record) {
-    bool transactionRecord = record.event == kTransactionEvent && fields_.size() >= 4;
+    bool transactionRecord =
+        record.event == kTransactionEvent && fields_.size() >= kTransactionFieldCount;
     input.shared |= record.sequence != 0 && input.lastSequence >= 0 &&
                     record.sequence != input.lastSequence + 1;
     input.lastSequence = record.sequence;
     if (transactionRecord)
-        named_ = {std::string(fields_[1]), std::string(fields_[2]), std::string(fields_[3])};
+        named_ = {std::string(fields_[kMachineField]), std::string(fields_[kProcessField]),
+                  std::string(fields_[kUserField])};
     if (record.sequence == 0)
         startRun(input, transactionRecord);
     if (!transactionRecord)
         return input.transactions.empty() ? nullptr : &input.transactions.back();
     notePrograms(input);
-    if (fields_[0] == startWord_) {
+    if (fields_[kPhaseField] == startWord_) {
         input.transactions.push_back(named_);
         if (input.transactions.size() > kMostOpenTransactions)
             input.transactions.pop_front();
-    } else if (fields_[0] == endWord_) {
+    } else if (fields_[kPhaseField] == endWord_) {
         endTransaction(input.transactions);
     }
     return &named_;
@@ -590,13 +604,9 @@ void Journals::printSummary() {
         if (day == kNoTime) {
             std::snprintf(line, sizeof line, "no time     %7lld\n", static_cast<long long>(count));
         } else {
-            int64_t rest = day;
-            int dayOfMonth = static_cast<int>(rest % 32);
-            rest /= 32;
-            int month = static_cast<int>(rest % 13);
-            int year = static_cast<int>(rest / 13);
-            std::snprintf(line, sizeof line, "%04d-%02d-%02d  %7lld\n", year, month, dayOfMonth,
-                          static_cast<long long>(count));
+            Timestamp time = Timestamp::fromKey(day);
+            std::snprintf(line, sizeof line, "%04d-%02d-%02d  %7lld\n", time.year, time.month,
+                          time.day, static_cast<long long>(count));
         }
         writer_.plain(line);
     }

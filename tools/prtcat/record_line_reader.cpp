@@ -1,5 +1,7 @@
 #include "tools/prtcat/record_line_reader.h"
 
+#include "protocol/record_format.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -11,23 +13,23 @@ namespace prtcat {
 
 namespace {
 
-// "hh:mm:ss dd.mm.yyyy"
-constexpr std::size_t kTimestampLength = 19;
+using std32::record::kEventKey;
+using std32::record::kFieldSeparator;
+using std32::record::kSequenceMark;
+using std32::record::kStampDay;
+using std32::record::kStampHour;
+using std32::record::kStampKey;
+using std32::record::kStampLayout;
+using std32::record::kStampLength;
+using std32::record::kStampMinute;
+using std32::record::kStampMonth;
+using std32::record::kStampSecond;
+using std32::record::kStampSeparators;
+using std32::record::kStampYear;
+using std32::record::StampPart;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The value of the decimal digits at the positions, or -1 when one is not a digit.
-int digitsAt(std::string_view text, std::size_t first, std::size_t count) {
-    int value = 0;
-    unsigned notDigit = 0;
-    for (std::size_t at = first; at < first + count; ++at) {
-        unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
-        notDigit |= digit > 9;
-        value = value * 10 + static_cast<int>(digit);
-    }
-    return notDigit ? -1 : value;
 }
 
 bool readSeparator(std::string_view text, std::size_t& at, char separator) {
@@ -73,9 +75,21 @@ const char* findByte(const char* first, const char* end, char byte) {
 }
 
 // The prefix's length is known when compiled, so the comparison needs no call.
-template <std::size_t kSize>
-bool startsWith(std::string_view text, std::size_t at, const char (&prefix)[kSize]) {
-    return text.size() - at >= kSize - 1 && std::memcmp(text.data() + at, prefix, kSize - 1) == 0;
+bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.size() - at >= prefix.size() &&
+           std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
+}
+
+int stampPart(std::string_view text, StampPart part) {
+    return digitsAt(text, part.at, part.width);
+}
+
+bool hasStampSeparators(std::string_view text) {
+    for (std::size_t at : kStampSeparators) {
+        if (text[at] != kStampLayout[at])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -88,23 +102,38 @@ bool isCalendarDate(int year, int month, int day) {
     return day <= kDaysInMonth[month - 1] + (month == 2 && leapYear ? 1 : 0);
 }
 
+// Each part in a range of its own: seconds 0 to 60, minutes 0 to 59, hours 0 to 23, days 1 to
+// 31 (0 is left unused), months 1 to 12.
 int64_t Timestamp::key() const {
     return ((((int64_t{year} * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
+}
+
+Timestamp Timestamp::fromKey(int64_t value) {
+    Timestamp time;
+    time.second = static_cast<int>(value % 61);
+    value /= 61;
+    time.minute = static_cast<int>(value % 60);
+    value /= 60;
+    time.hour = static_cast<int>(value % 24);
+    value /= 24;
+    time.day = static_cast<int>(value % 32);
+    value /= 32;
+    time.month = static_cast<int>(value % 13);
+    time.year = static_cast<int>(value / 13);
+    return time;
 }
 
 // Every part has a fixed place: read there, with no search and no branch a digit (the stamps
 // took a quarter of the reading when read part after part).
 bool parseTimestamp(std::string_view text, Timestamp& time) {
-    if (text.size() != kTimestampLength || text[2] != ':' || text[5] != ':' || text[8] != ' ' ||
-        text[11] != '.' || text[14] != '.')
+    if (text.size() != kStampLength || !hasStampSeparators(text))
         return false;
-    int hour = digitsAt(text, 0, 2), minute = digitsAt(text, 3, 2), second = digitsAt(text, 6, 2);
-    int day = digitsAt(text, 9, 2), month = digitsAt(text, 12, 2), year = digitsAt(text, 15, 4);
-    // A leap second is a second the run-time's local time can give.
-    if (hour < 0 || minute < 0 || second < 0 || year < 0 || hour > 23 || minute > 59 ||
-        second > 60 || !isCalendarDate(year, month, day))
+    Timestamp parsed{stampPart(text, kStampYear),   stampPart(text, kStampMonth),
+                     stampPart(text, kStampDay),    stampPart(text, kStampHour),
+                     stampPart(text, kStampMinute), stampPart(text, kStampSecond)};
+    if (!isValidTime(parsed))
         return false;
-    time = {year, month, day, hour, minute, second};
+    time = parsed;
     return true;
 }
 
@@ -112,20 +141,22 @@ bool parseTimestamp(std::string_view text, Timestamp& time) {
 // structure just written field by field stalls the processor on every line.
 bool parseRecordLine(std::string_view line, RecordLine& record) {
     std::size_t at = 0;
-    if (!readSeparator(line, at, '#') || !readNumber(line, at, record.sequence) ||
-        !readSeparator(line, at, '\t') || !startsWith(line, at, "Evn="))
+    if (!readSeparator(line, at, kSequenceMark) || !readNumber(line, at, record.sequence) ||
+        !readSeparator(line, at, kFieldSeparator) || !startsWith(line, at, kEventKey))
         return false;
-    at += 4;
-    if (!readNumber(line, at, record.event) || record.event < 1 || !readSeparator(line, at, '\t'))
+    at += kEventKey.size();
+    if (!readNumber(line, at, record.event) || record.event < 1 ||
+        !readSeparator(line, at, kFieldSeparator))
         return false;
-    record.stamped = at < line.size() && line[at] != '\t';
+    record.stamped = at < line.size() && line[at] != kFieldSeparator;
     std::size_t stampEnd = at;
     if (record.stamped) {
         // "ST=" and a time stamp, which has a fixed length: the field's end needs no search.
-        stampEnd = at + 3 + kTimestampLength;
-        if (!startsWith(line, at, "ST=") || stampEnd > line.size() ||
-            (stampEnd < line.size() && line[stampEnd] != '\t') ||
-            !parseTimestamp(line.substr(at + 3, kTimestampLength), record.time))
+        std::size_t stampStart = at + kStampKey.size();
+        stampEnd = stampStart + kStampLength;
+        if (!startsWith(line, at, kStampKey) || stampEnd > line.size() ||
+            (stampEnd < line.size() && line[stampEnd] != kFieldSeparator) ||
+            !parseTimestamp(line.substr(stampStart, kStampLength), record.time))
             return false;
     }
     record.parameters = line.substr(stampEnd);

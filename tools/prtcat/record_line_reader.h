@@ -19,12 +19,36 @@ struct Timestamp {
     int minute = 0;
     int second = 0;
 
-    // A number that grows with the time, for ordering and comparing stamps.
+    // A number that grows with the time, for ordering and comparing stamps; fromKey gives the
+    // time back.
     int64_t key() const;
+    static Timestamp fromKey(int64_t value);
 };
 
 // Whether the day exists in the Gregorian calendar (no 31 February, 29 February in leap years).
 bool isCalendarDate(int year, int month, int day);
+
+// Whether each part is in its range: a calendar date, and a time of day whose second may be a
+// leap second, one the run-time's local time can give. Inline, as the stamp of every record
+// is checked by it.
+inline bool isValidTime(const Timestamp& time) {
+    return time.hour >= 0 && time.minute >= 0 && time.second >= 0 && time.year >= 0 &&
+           time.hour <= 23 && time.minute <= 59 && time.second <= 60 &&
+           isCalendarDate(time.year, time.month, time.day);
+}
+
+// The value of the count decimal digits from first on, or -1 when one is not a digit; the
+// caller makes sure they are there. Inline: the stamps of every record are read by it.
+inline int digitsAt(std::string_view text, std::size_t first, std::size_t count) {
+    int value = 0;
+    unsigned notDigit = 0;
+    for (std::size_t at = first; at < first + count; ++at) {
+        unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+        notDigit |= digit > 9;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return notDigit ? -1 : value;
+}
 
 // Reads "hh:mm:ss dd.mm.yyyy", the form of the "ST=" field; false for anything else.
 bool parseTimestamp(std::string_view text, Timestamp& time);

@@ -25,6 +25,65 @@ constexpr std::size_t kCopyStep = 16;
 // bytes that copyInSteps writes past a piece, and the 20 of a number's copy).
 constexpr std::size_t kFrameSize = 256;
 
+} // namespace
+
+// Where a format puts a value in quotes.
+enum class Quoting { never, whereNeeded, always };
+// How a record's parts stand in its line: as the text format shows them, as columns (tsv,
+// csv), or as the members of a JSON object.
+enum class Layout { text, columns, jsonl };
+
+// A line end of one or two bytes, copied as a whole two-byte unit (into the frame's room) and
+// the position moved by its length: a copy of a length not known when compiled is a call.
+struct LineEnd {
+    char bytes[2];
+    unsigned char length;
+};
+
+// What a format does besides its escapes, one row per format: the writer takes its row once
+// and reads it per record or per field, never per byte.
+struct RecordWriter::FormatRules {
+    Layout layout;
+    // The column names and their line end, for the formats that have columns.
+    std::string_view header;
+    // Between columns (tsv, csv) or between the strings of the fields array (jsonl).
+    char separator;
+    LineEnd lineEnd;
+    Quoting quoting;
+    // ISO 8601's T between date and time, or a space in the text format, for reading.
+    char dateTimeSeparator;
+    bool quotedTime;
+    // What stands for the time of a record without a stamp.
+    std::string_view noTime;
+    // A byte of a file name that is not part of a UTF-8 character: shown as its value where
+    // the format has an escape for it, as U+FFFD where a reader needs valid text.
+    bool strayBytesAsValue;
+    // C1 controls (U+0080 to U+009F) escaped: a terminal may act on them as on ESC.
+    bool escapesC1;
+};
+
+namespace {
+
+using FormatRules = RecordWriter::FormatRules;
+
+constexpr LineEnd kLineFeed{{'\n'}, 1};
+constexpr LineEnd kCarriageReturnLineFeed{{'\r', '\n'}, 2};
+
+// In the order of Format.
+constexpr FormatRules kFormatRules[] = {
+    {Layout::text, "", '\t', kLineFeed, Quoting::never, ' ', false, "                   ", true,
+     true},
+    {Layout::columns, "file\tline\tsequence\tevent\ttime\tmessage\tfields\n", '\t', kLineFeed,
+     Quoting::never, 'T', false, "", true, false},
+    {Layout::columns, "file,line,sequence,event,time,message,fields\r\n", ',',
+     kCarriageReturnLineFeed, Quoting::whereNeeded, 'T', false, "", false, false},
+    {Layout::jsonl, "", ',', kLineFeed, Quoting::always, 'T', true, "null", false, false},
+};
+
+const FormatRules& rulesOf(Format format) {
+    return kFormatRules[static_cast<std::size_t>(format)];
+}
+
 // "00" to "99", so that numbers are written two digits a division: the numbers and times of
 // a record took a fifth of the whole time when written one digit at a time.
 struct DigitPairs {
@@ -46,6 +105,11 @@ char* putTwoDigits(char* at, unsigned value) {
 char* append(char* at, std::string_view bytes) {
     std::memcpy(at, bytes.data(), bytes.size());
     return at + bytes.size();
+}
+
+char* append(char* at, const LineEnd& lineEnd) {
+    std::memcpy(at, lineEnd.bytes, sizeof lineEnd.bytes);
+    return at + lineEnd.length;
 }
 
 // Copies text that has kCopyStep readable bytes after it (earlier in the output block, or a
@@ -125,7 +189,7 @@ std::string escapeOf(Format format, unsigned char byte) {
     return "";
 }
 
-// A C1 control (U+0080 to U+009F) in its UTF-8 form: a terminal may act on it as on ESC.
+// A C1 control (U+0080 to U+009F) in its UTF-8 form.
 bool isC1Control(std::string_view utf8) {
     return utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
            static_cast<unsigned char>(utf8[1]) < 0xA0;
@@ -137,17 +201,13 @@ std::string outputOf(Format format, std::string_view utf8) {
         std::string escaped = escapeOf(format, static_cast<unsigned char>(utf8[0]));
         return escaped.empty() ? std::string(utf8) : escaped;
     }
-    if (format == Format::text && isC1Control(utf8))
+    if (rulesOf(format).escapesC1 && isC1Control(utf8))
         return hexEscape("\\u00", static_cast<unsigned char>(utf8[1]));
     return std::string(utf8);
 }
 
-// A byte of a file name that is not part of a UTF-8 character: shown as its value where the
-// format has an escape for it, as U+FFFD where a reader needs valid text (JSON, spreadsheets).
-std::string outputOfStrayByte(Format format, unsigned char byte) {
-    if (format == Format::text || format == Format::tsv)
-        return hexEscape("\\x", byte);
-    return "\xEF\xBF\xBD";
+std::string outputOfStrayByte(const FormatRules& rules, unsigned char byte) {
+    return rules.strayBytesAsValue ? hexEscape("\\x", byte) : "\xEF\xBF\xBD";
 }
 
 bool isCsvSpecial(char c) {
@@ -184,14 +244,11 @@ bool needsCsvQuotes(std::string_view text) {
     return found;
 }
 
-char separatorOf(Format format) {
-    return format == Format::csv ? ',' : '\t';
-}
-
 } // namespace
 
 RecordWriter::RecordWriter(Format format, std::FILE* out, bool showFileName)
-    : format_(format), out_(out), showFileName_(showFileName), buffer_(kBlockSize) {
+    : format_(format), rules_(rulesOf(format)), out_(out), showFileName_(showFileName),
+      buffer_(kBlockSize) {
     for (int byte = 0; byte < 256; ++byte)
         textPieces_[byte] = pieceOf(outputOf(format, utf8Of(static_cast<unsigned char>(byte))));
 }
@@ -215,14 +272,12 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::header() {
-    if (format_ == Format::tsv)
-        plain("file\tline\tsequence\tevent\ttime\tmessage\tfields\n");
-    else if (format_ == Format::csv)
-        plain("file,line,sequence,event,time,message,fields\r\n");
+    plain(rules_.header);
 }
 
 bool RecordWriter::quotes(std::string_view value) const {
-    return format_ == Format::jsonl || (format_ == Format::csv && needsCsvQuotes(value));
+    return rules_.quoting == Quoting::always ||
+           (rules_.quoting == Quoting::whereNeeded && needsCsvQuotes(value));
 }
 
 std::string RecordWriter::shownFileName(std::string_view name) const {
@@ -236,7 +291,7 @@ std::string RecordWriter::shownFileName(std::string_view name) const {
         if (decodeUtf8(name, at, codePoint))
             shown += outputOf(format_, name.substr(start, at - start));
         else
-            shown += outputOfStrayByte(format_, static_cast<unsigned char>(name[at++]));
+            shown += outputOfStrayByte(rules_, static_cast<unsigned char>(name[at++]));
     }
     if (quoted)
         shown += '"';
@@ -259,25 +314,46 @@ void RecordWriter::record(std::string_view shownFile, int64_t line, const Record
 char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line,
                               const RecordLine& record, const ConvertedLiterals* literals,
                               const std::vector<std::string_view>& fields) {
-    if (format_ == Format::text) {
-        if (showFileName_)
-            at = append(append(at, shownFile), ": ");
-        at = append(putTime(at, record), "  ");
-        if (record.event < 100)
-            at = append(at, record.event < 10 ? "00" : "0");
-        at = append(appendNumber(at, record.event), "  ");
-        return append(putMessage(at, literals, fields), "\n");
+    switch (rules_.layout) {
+    case Layout::text:
+        return putTextRecord(at, shownFile, record, literals, fields);
+    case Layout::jsonl:
+        return putJsonRecord(at, shownFile, line, record, literals, fields);
+    case Layout::columns:
+        break;
     }
-    if (format_ == Format::jsonl) {
-        at = append(append(append(at, "{\"file\":"), shownFile), ",\"line\":");
-        at = append(appendNumber(at, line), ",\"sequence\":");
-        at = append(appendNumber(at, record.sequence), ",\"event\":");
-        at = append(appendNumber(at, record.event), ",\"time\":");
-        at = append(putTime(at, record), ",\"message\":\"");
-        at = append(putMessage(at, literals, fields), "\",\"fields\":[");
-        return append(putFieldsColumn(at, fields), "]}\n");
-    }
-    char separator = separatorOf(format_);
+    return putColumnsRecord(at, shownFile, line, record, literals, fields);
+}
+
+// Time, the event number in three digits at least, and the message.
+char* RecordWriter::putTextRecord(char* at, std::string_view shownFile, const RecordLine& record,
+                                  const ConvertedLiterals* literals,
+                                  const std::vector<std::string_view>& fields) {
+    if (showFileName_)
+        at = append(append(at, shownFile), ": ");
+    at = append(putTime(at, record), "  ");
+    if (record.event < 100)
+        at = append(at, record.event < 10 ? "00" : "0");
+    at = append(appendNumber(at, record.event), "  ");
+    return append(putMessage(at, literals, fields), rules_.lineEnd);
+}
+
+char* RecordWriter::putJsonRecord(char* at, std::string_view shownFile, int64_t line,
+                                  const RecordLine& record, const ConvertedLiterals* literals,
+                                  const std::vector<std::string_view>& fields) {
+    at = append(append(append(at, "{\"file\":"), shownFile), ",\"line\":");
+    at = append(appendNumber(at, line), ",\"sequence\":");
+    at = append(appendNumber(at, record.sequence), ",\"event\":");
+    at = append(appendNumber(at, record.event), ",\"time\":");
+    at = append(putTime(at, record), ",\"message\":\"");
+    at = append(putMessage(at, literals, fields), "\",\"fields\":[");
+    return append(append(putFieldsColumn(at, fields), "]}"), rules_.lineEnd);
+}
+
+char* RecordWriter::putColumnsRecord(char* at, std::string_view shownFile, int64_t line,
+                                     const RecordLine& record, const ConvertedLiterals* literals,
+                                     const std::vector<std::string_view>& fields) {
+    char separator = rules_.separator;
     at = append(at, shownFile);
     *at++ = separator;
     at = appendNumber(at, line);
@@ -294,7 +370,7 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
     at = putMessage(at, literals, fields);
     if (quoted)
         *at++ = '"';
-    return append(putFieldsColumn(at, fields), format_ == Format::csv ? "\r\n" : "\n");
+    return append(putFieldsColumn(at, fields), rules_.lineEnd);
 }
 
 // Which fields csv puts in quotes, worked out once for the message and the fields column;
@@ -302,7 +378,7 @@ char* RecordWriter::putRecord(char* at, std::string_view shownFile, int64_t line
 // scan over all of them settles the usual record, which has nothing to quote.
 bool RecordWriter::csvQuotesOfFields(const std::vector<std::string_view>& fields) {
     anyFieldQuoted_ = false;
-    if (format_ != Format::csv || fields.empty())
+    if (rules_.quoting != Quoting::whereNeeded || fields.empty())
         return false;
     const char* first = fields.front().data();
     const char* end = fields.back().data() + fields.back().size();
@@ -334,7 +410,8 @@ const RecordWriter::ConvertedLiterals* RecordWriter::literalsOf(int32_t event,
             char* end = convert(part, bytes.data());
             converted->parts.emplace_back(bytes.data(), end - bytes.data());
             converted->length += converted->parts.back().size();
-            converted->needsQuotes |= format_ == Format::csv && needsCsvQuotes(part);
+            converted->needsQuotes |=
+                rules_.quoting == Quoting::whereNeeded && needsCsvQuotes(part);
         }
         literals_[index] = std::move(converted);
     }
@@ -351,35 +428,25 @@ char* RecordWriter::putMessage(char* at, const ConvertedLiterals* literals,
         at = convert(field, at);
         convertedFields_.emplace_back(start, at - start);
     };
-    std::size_t used = 0;
-    if (literals) {
-        std::size_t conversions = literals->parts.size() - 1;
-        for (std::size_t i = 0; i < conversions; ++i) {
-            at = copyInSteps(at, literals->parts[i]);
-            if (i < fields.size())
-                putField(fields[i]);
-        }
-        at = copyInSteps(at, literals->parts.back());
-        used = std::min(conversions, fields.size());
-    }
     const Piece& tab = textPieces_['\t'];
-    for (std::size_t i = used; i < fields.size(); ++i) {
-        if (literals || i > used)
-            at = append(at, std::string_view(tab.bytes, tab.length));
-        putField(fields[i]);
-    }
+    assembleMessage(
+        literals ? literals->parts.size() : 0, fields.size(),
+        [&](std::size_t i) { at = copyInSteps(at, literals->parts[i]); },
+        [&](std::size_t i) { putField(fields[i]); },
+        [&] { at = append(at, std::string_view(tab.bytes, tab.length)); });
     return at;
 }
 
 // The fields as putMessage converted them: each after a separator in tsv and csv, as a JSON
 // array's strings in jsonl.
 char* RecordWriter::putFieldsColumn(char* at, const std::vector<std::string_view>& fields) const {
+    bool jsonArray = rules_.layout == Layout::jsonl;
+    bool allQuoted = rules_.quoting == Quoting::always;
+    char separator = rules_.separator;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (format_ != Format::jsonl)
-            *at++ = separatorOf(format_);
-        else if (i > 0)
-            *at++ = ',';
-        bool quoted = format_ == Format::jsonl || (anyFieldQuoted_ && fieldQuotes_[i]);
+        if (!jsonArray || i > 0)
+            *at++ = separator;
+        bool quoted = allQuoted || (anyFieldQuoted_ && fieldQuotes_[i]);
         if (quoted)
             *at++ = '"';
         at = copyInSteps(at, convertedFields_[i]);
@@ -396,26 +463,28 @@ void RecordWriter::notRecord(std::string_view shownFile, int64_t line, std::stri
 
 char* RecordWriter::putNotRecord(char* at, std::string_view shownFile, int64_t line,
                                  std::string_view raw) {
-    if (format_ == Format::text) {
+    switch (rules_.layout) {
+    case Layout::text:
         if (showFileName_)
             at = append(append(at, shownFile), ": ");
         at = append(appendNumber(append(at, "line "), line), ": not a record: ");
-        return append(convert(raw, at), "\n");
-    }
-    if (format_ == Format::jsonl) {
+        return append(convert(raw, at), rules_.lineEnd);
+    case Layout::jsonl:
         at = append(append(append(at, "{\"file\":"), shownFile), ",\"line\":");
         at = append(appendNumber(at, line), ",\"raw\":");
-        return append(putValue(at, raw), "}\n");
+        return append(append(putValue(at, raw), "}"), rules_.lineEnd);
+    case Layout::columns:
+        break;
     }
     // Sequence, event and time stay empty, which no record has; the message column holds the
     // line.
-    char separator = separatorOf(format_);
+    char separator = rules_.separator;
     at = append(at, shownFile);
     *at++ = separator;
     at = appendNumber(at, line);
     for (int column = 0; column < 4; ++column)
         *at++ = separator;
-    return append(putValue(at, raw), format_ == Format::csv ? "\r\n" : "\n");
+    return append(putValue(at, raw), rules_.lineEnd);
 }
 
 void RecordWriter::plain(std::string_view text) {
@@ -482,14 +551,12 @@ char* RecordWriter::putValue(char* at, std::string_view text) const {
 }
 
 char* RecordWriter::putTime(char* at, const RecordLine& record) const {
-    if (!record.stamped) {
-        if (format_ == Format::text)
-            return append(at, "                   ");
-        return format_ == Format::jsonl ? append(at, "null") : at;
-    }
-    // ISO 8601 local time; the text format puts a space between date and time, for reading.
+    if (!record.stamped)
+        return append(at, rules_.noTime);
+    // ISO 8601 local time.
     const Timestamp& t = record.time;
-    bool quoted = format_ == Format::jsonl;
+    bool quoted = rules_.quotedTime;
+    char dateTimeSeparator = rules_.dateTimeSeparator;
     if (quoted)
         *at++ = '"';
     at = putTwoDigits(putTwoDigits(at, t.year / 100), t.year % 100);
@@ -497,7 +564,7 @@ char* RecordWriter::putTime(char* at, const RecordLine& record) const {
     at = putTwoDigits(at, t.month);
     *at++ = '-';
     at = putTwoDigits(at, t.day);
-    *at++ = format_ == Format::text ? ' ' : 'T';
+    *at++ = dateTimeSeparator;
     at = putTwoDigits(at, t.hour);
     *at++ = ':';
     at = putTwoDigits(at, t.minute);

@@ -50,6 +50,10 @@ class RecordWriter {
     bool failed() const { return failed_; }
     int error() const { return error_; }
 
+    // What the format does besides its escapes (separator, line end, quoting, time form):
+    // one row per format, defined with the writer.
+    struct FormatRules;
+
   private:
     // What one byte of the journal's code becomes in the output: its UTF-8 form, escaped as
     // the format needs.
@@ -73,6 +77,15 @@ class RecordWriter {
     // stored and loaded again around every byte written, as a char store may alias it.
     char* putRecord(char* at, std::string_view shownFile, int64_t line, const RecordLine& record,
                     const ConvertedLiterals* literals, const std::vector<std::string_view>& fields);
+    char* putTextRecord(char* at, std::string_view shownFile, const RecordLine& record,
+                        const ConvertedLiterals* literals,
+                        const std::vector<std::string_view>& fields);
+    char* putJsonRecord(char* at, std::string_view shownFile, int64_t line,
+                        const RecordLine& record, const ConvertedLiterals* literals,
+                        const std::vector<std::string_view>& fields);
+    char* putColumnsRecord(char* at, std::string_view shownFile, int64_t line,
+                           const RecordLine& record, const ConvertedLiterals* literals,
+                           const std::vector<std::string_view>& fields);
     char* putNotRecord(char* at, std::string_view shownFile, int64_t line, std::string_view raw);
     const ConvertedLiterals* literalsOf(int32_t event, const EventMessages& messages);
     bool csvQuotesOfFields(const std::vector<std::string_view>& fields);
@@ -90,6 +103,7 @@ class RecordWriter {
     void noteFailure();
 
     Format format_;
+    const FormatRules& rules_;
     std::FILE* out_;
     bool showFileName_;
     PieceTable textPieces_;
