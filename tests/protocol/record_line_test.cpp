@@ -104,6 +104,8 @@ TEST(FormatParameters, WideTextIsWrittenInTheJournalsCodePage) {
 // A conversion the formatter gets no argument for leaves its field empty and the others in
 // place, and says so in the error ring.
 TEST(FormatParameters, AFieldThatCannotBeFormattedLeavesTheOthers) {
+    // Counted from 0: a count an earlier test of the process left at its largest stays there.
+    stdSetErrorCount(0);
     int before = stdGetErrorCount();
     EXPECT_EQ(formatTwice("\t%y\t%s", "z").first, "\t\tz");
     EXPECT_EQ(stdGetErrorCount(), before + 2) << "one entry for each of the two formattings";
