@@ -2,7 +2,7 @@
 # As root it adds the i386 architecture, runs apt-get update once and installs; otherwise it
 # prints the one command to run and stops.
 
-std32_packages="cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev \
+std32_packages="cmake g++ make libgtest-dev googletest clang libclang-rt-dev \
 lld llvm g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth locales rsyslog \
 clang-tidy clang-format"
@@ -30,8 +30,7 @@ std32_missing() {
     # libFuzzer, which clang links from its run-time folder.
     [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&
-        [ -f /usr/include/benchmark/benchmark.h ] && [ -x /usr/lib/wine/wine ] &&
-        [ -x /usr/lib/wine/wine64 ] && return 1
+        [ -x /usr/lib/wine/wine ] && [ -x /usr/lib/wine/wine64 ] && return 1
     return 0
 }
 
