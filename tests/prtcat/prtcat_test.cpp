@@ -220,8 +220,11 @@ TEST_F(Prtcat, FiltersKeepTheRecordsAskedForAndEveryBadLine) {
     const Case cases[] = {
         {{"--event", "3"}, {"0", "bad", "5", "1"}},
         {{"--event=15,201"}, {"1", "bad", "4", "0"}},
+        {{"--event", "2147483647"}, {"bad"}},
         {{"--since", "2003-02-01T09:31"}, {"3", "bad", "4", "5", "0", "1", "2"}},
         {{"--until", "2003-02-01T09:30"}, {"0", "1", "2", "bad"}},
+        {{"--until", "2003-02-01T09:30:00"}, {"0", "bad"}},
+        {{"--since", "2003-02-01 09:30:01"}, {"1", "2", "3", "bad", "4", "5", "0", "1", "2"}},
         {{"--since", "09:31:00 01.02.2003", "--until", "2003-02-01"}, {"3", "bad", "4", "5"}},
         {{"--since", "2003-02-02"}, {"bad", "0", "1", "2"}},
         {{"--match", asText(u8"вошел")}, {"1", "bad", "0"}},
@@ -337,8 +340,16 @@ TEST_F(Prtcat, UnreadableFilesAndBadOptionsExitWithTwoNamingThem) {
         {{"--format", "xml"}, "prtcat: option --format: cannot use \"xml\"\n"},
         {{"--event", "3,x"}, "prtcat: option --event: cannot use \"3,x\"\n"},
         {{"--event", "0"}, "prtcat: option --event: cannot use \"0\"\n"},
+        {{"--event", "2147483648"}, "prtcat: option --event: cannot use \"2147483648\"\n"},
         {{"--since", "someday"}, "prtcat: option --since: cannot use \"someday\"\n"},
         {{"--since", "-2y"}, "prtcat: option --since: cannot use \"-2y\"\n"},
+        {{"--since", "-hh"}, "prtcat: option --since: cannot use \"-hh\"\n"},
+        {{"--since", "2003-02-01T24:00"},
+         "prtcat: option --since: cannot use \"2003-02-01T24:00\"\n"},
+        {{"--since", "2003-02-01T12:60"},
+         "prtcat: option --since: cannot use \"2003-02-01T12:60\"\n"},
+        {{"--until", "2003-02-01T12:00:61"},
+         "prtcat: option --until: cannot use \"2003-02-01T12:00:61\"\n"},
         {{"--since", "2003-02-31"}, "prtcat: option --since: cannot use \"2003-02-31\"\n"},
         {{"--until", "12:00:00 29.02.2003"},
          "prtcat: option --until: cannot use \"12:00:00 29.02.2003\"\n"},
@@ -534,13 +545,21 @@ TEST_F(Prtcat, ArgumentsThatAreNotUtf8AreRefused) {
 
 // An impossible date is no time stamp: the line is shown as it is, as any bad line.
 TEST_F(Prtcat, AnImpossibleDateIsNotATimeStamp) {
-    writeFile(path("scan.prt"), journal({record(0, 2, "12:00:00 31.02.2003", {"a"}),
-                                         record(1, 2, "23:59:60 31.12.2016", {"b"})}));
+    const char* const impossible[] = {"12:00:00 31.02.2003", "12:60:00 01.02.2003",
+                                      "12:00:61 01.02.2003", "24:00:00 01.02.2003"};
+    std::vector<std::string> lines = {record(1, 2, "23:59:60 31.12.2016", {"b"})};
+    for (const char* stamp : impossible)
+        lines.push_back(record(0, 2, stamp, {"a"}));
+    writeFile(path("scan.prt"), journal(lines));
     Outcome result = run({"--format", "jsonl", path("scan.prt")});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("\"raw\":\"#00000\\tEvn=002\\tST=12:00:00 31.02.2003\\ta\"}"),
-              std::string::npos)
-        << result.out;
+    for (const char* stamp : impossible) {
+        EXPECT_NE(
+            result.out.find("\"raw\":\"#00000\\tEvn=002\\tST=" + std::string(stamp) + "\\ta\"}"),
+            std::string::npos)
+            << stamp << "\n"
+            << result.out;
+    }
     EXPECT_NE(result.out.find("\"time\":\"2016-12-31T23:59:60\""), std::string::npos) << result.out;
 }
 
@@ -805,6 +824,7 @@ TEST_F(Prtcat, LinesShowsTheLastRecordsOfEachFile) {
         {{"-n", "3"}, {"bad", "13", "14", "0"}},
         {{"--lines=2", "--event", "2"}, {"13", "14", "0"}},
         {{"--lines", "0"}, {}},
+        {{"-n", "10"}, {"6", "7", "8", "9", "10", "11", "12", "bad", "13", "14", "0"}},
         {{"-n", "2", "--merge"}, {"14", "0"}},
     };
     for (const Case& c : cases) {
@@ -885,6 +905,30 @@ TEST_F(Prtcat, GrepTakesExtendedExpressionsOverMessageAndFields) {
         arguments.push_back(path("scan.prt"));
         Outcome result = run(arguments);
         EXPECT_EQ(sequences(result.out), c.expected) << c.options[1] << result.err;
+    }
+}
+
+// -i takes every capital of the journal's code page for its small letter and no other.
+TEST_F(Prtcat, IgnoringCaseKnowsEveryCapitalOfTheCodePage) {
+    struct Letter {
+        const char* capital; // UTF-8, for the argument
+        const char* small;   // the journal's code
+    };
+    const Letter letters[] = {
+        {u8"A", "a"}, {u8"Z", "z"}, {u8"А", "а"}, {u8"Я", "я"}, {u8"Ё", "ё"},
+        {u8"Ђ", "ђ"}, {u8"Ѓ", "ѓ"}, {u8"Љ", "љ"}, {u8"Њ", "њ"}, {u8"Ќ", "ќ"},
+        {u8"Ћ", "ћ"}, {u8"Џ", "џ"}, {u8"Ў", "ў"}, {u8"Ј", "ј"}, {u8"Ґ", "ґ"},
+        {u8"Є", "є"}, {u8"Ї", "ї"}, {u8"І", "і"}, {u8"Ѕ", "ѕ"},
+    };
+    std::vector<std::string> lines;
+    for (const Letter& letter : letters)
+        lines.push_back(record(static_cast<int>(lines.size()), 2, "", {letter.small}));
+    writeFile(path("scan.prt"), journal(lines));
+    for (std::size_t i = 0; i < std::size(letters); ++i) {
+        Outcome result = run({"--format", "tsv", "-i", "--grep",
+                              "^" + asText(letters[i].capital) + "$", path("scan.prt")});
+        EXPECT_EQ(sequences(result.out), (std::vector<std::string>{std::to_string(i)}))
+            << letters[i].capital << result.err;
     }
 }
 
