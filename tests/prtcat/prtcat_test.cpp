@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -760,6 +761,41 @@ TEST_F(Prtcat, RecordsFromAPipeShowAsTheyCome) {
     Outcome fromFile = run({"--follow", "-"}, std32::diskBytes(record(0, 2, "", {"file"})));
     EXPECT_EQ(fromFile.exitCode, 0);
     EXPECT_NE(fromFile.out.find("file"), std::string::npos);
+}
+
+// A named pipe is read as a pipe: each record is shown as it comes, and --follow ends with its
+// writer rather than waiting for the pipe to grow.
+TEST_F(Prtcat, ANamedPipeIsReadAsAPipe) {
+    const std::string fifo = path("journal.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for writing once prtcat has it open for reading, so that the open cannot wait
+    // forever.
+    auto openWriter = [&fifo] {
+        int writer = -1;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return writer;
+    };
+    {
+        Follower reader({"--format", "jsonl", fifo}, path("errors"));
+        int writer = openWriter();
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        append(writer, std32::diskBytes(record(0, 2, "", {"first"})));
+        EXPECT_NE(reader.outputWhenItHolds("\"first\"]}\n").find("\"first\"]}\n"),
+                  std::string::npos);
+        close(writer);
+        EXPECT_EQ(reader.exitStatus(), 0);
+    }
+    Follower follower({"--follow", "--format", "jsonl", fifo}, path("errors"));
+    int writer = openWriter();
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    append(writer, std32::diskBytes(record(0, 2, "", {"followed"})));
+    close(writer);
+    EXPECT_EQ(follower.exitStatus(), 0);
+    EXPECT_NE(follower.outputWhenItHolds("\"followed\"").find("\"followed\""), std::string::npos);
+    EXPECT_EQ(readFile(path("errors")), "");
 }
 
 // A reader that has gone away ends prtcat, also where the signal for it is ignored.
