@@ -981,6 +981,26 @@ TEST_F(Prtcat, WritesNumbersOfEveryWidth) {
     writeFile(path("event.prt"), journal({std32::recordLine(1, 2147483647, "", "\tx")}));
     EXPECT_NE(run({"--format", "jsonl", path("event.prt")}).out.find("\"event\":2147483647,"),
               std::string::npos);
+    // The year is written as two pairs of digits.
+    writeFile(path("years.prt"), journal({record(0, 201, "00:00:00 01.01.1999", {}),
+                                          record(1, 201, "23:59:59 31.12.0009", {})}));
+    EXPECT_EQ(run({"--format", "text", path("years.prt")}).out, "1999-01-01 00:00:00  201  \n"
+                                                                "0009-12-31 23:59:59  201  \n");
+}
+
+// A record that takes more than the output's block, in any format, comes out whole.
+TEST_F(Prtcat, ARecordLargerThanTheOutputBlockIsWrittenWhole) {
+    const std::string field = std::string(300000, 'x') + "\"" + std::string(300000, 'y');
+    writeFile(path("J"), journal({record(0, 201, "", {"a"}), record(1, 201, "", {field})}));
+    fs::current_path(folder_);
+    Outcome result = run({"--format", "csv", "J"});
+    const std::string quoted = std::string(300000, 'x') + "\"\"" + std::string(300000, 'y');
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out == "file,line,sequence,event,time,message,fields\r\n"
+                              "J,1,0,201,,a,a\r\n"
+                              "J,2,1,201,,\"" +
+                                  quoted + "\",\"" + quoted + "\"\r\n")
+        << result.out.size() << " bytes";
 }
 
 } // namespace
