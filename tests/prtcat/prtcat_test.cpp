@@ -593,13 +593,15 @@ TEST_F(Prtcat, CsvQuotesALoneCarriageReturn) {
 
 // The bytes and numbers at the edges of each format's rules: a NUL and the last C0 control, a
 // type number either side of 100 in the text's three columns, a type with more conversions
-// than the record has fields, and a comma past the first sixteen bytes of a long field.
+// than the record has fields, and a comma past the first sixteen bytes of a long field or at
+// the start of one.
 TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
     const std::string controls = std::string("a\x01\x1f") + '\0' + "b";
     const std::string longField = std::string(16, 'x') + "," + std::string(23, 'y');
+    const std::string leadingComma = "," + std::string(19, 'w');
     writeFile(path("J"), journal({record(0, 201, "", {controls, "z"}), record(1, 99, "", {"x"}),
                                   record(2, 100, "", {"x"}), record(3, 15, "", {}),
-                                  record(4, 201, "", {longField})}));
+                                  record(4, 201, "", {longField, leadingComma})}));
     fs::current_path(folder_);
     struct Case {
         const char* format;
@@ -610,7 +612,7 @@ TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
                  "                     099  x\n"
                  "                     100  x\n" +
                      asText(u8"                     015  Пользователь  вошел в систему\n") +
-                     "                     201  " + longField + "\n"},
+                     "                     201  " + longField + "\t" + leadingComma + "\n"},
         {"tsv", "file\tline\tsequence\tevent\ttime\tmessage\tfields\n"
                 "J\t1\t0\t201\t\t" +
                     controls + "\\tz\t" + controls +
@@ -618,7 +620,8 @@ TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
                     "J\t2\t1\t99\t\tx\tx\n"
                     "J\t3\t2\t100\t\tx\tx\n" +
                     asText(u8"J\t4\t3\t15\t\tПользователь  вошел в систему\n") +
-                    "J\t5\t4\t201\t\t" + longField + "\t" + longField + "\n"},
+                    "J\t5\t4\t201\t\t" + longField + "\\t" + leadingComma + "\t" + longField +
+                    "\t" + leadingComma + "\n"},
         {"csv", "file,line,sequence,event,time,message,fields\r\n"
                 "J,1,0,201,," +
                     controls + "\tz," + controls +
@@ -626,7 +629,8 @@ TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
                     "J,2,1,99,,x,x\r\n"
                     "J,3,2,100,,x,x\r\n" +
                     asText(u8"J,4,3,15,,Пользователь  вошел в систему\r\n") + "J,5,4,201,,\"" +
-                    longField + "\",\"" + longField + "\"\r\n"},
+                    longField + "\t" + leadingComma + "\",\"" + longField + "\",\"" + leadingComma +
+                    "\"\r\n"},
         {"jsonl",
          "{\"file\":\"J\",\"line\":1,\"sequence\":0,\"event\":201,\"time\":null,\"message\":"
          "\"a\\u0001\\u001f\\u0000b\\tz\",\"fields\":[\"a\\u0001\\u001f\\u0000b\",\"z\"]}\n"
@@ -638,7 +642,8 @@ TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
                     u8"\"message\":\"Пользователь  вошел в систему\",\"fields\":[]}\n") +
              "{\"file\":\"J\",\"line\":5,\"sequence\":4,\"event\":201,\"time\":null,\"message\":"
              "\"" +
-             longField + "\",\"fields\":[\"" + longField + "\"]}\n"},
+             longField + "\\t" + leadingComma + "\",\"fields\":[\"" + longField + "\",\"" +
+             leadingComma + "\"]}\n"},
     };
     for (const Case& c : cases) {
         Outcome result = run({"--events", "events.txt", "--format", c.format, "J"});
