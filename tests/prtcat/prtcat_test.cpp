@@ -564,6 +564,16 @@ TEST_F(Prtcat, AnImpossibleDateIsNotATimeStamp) {
     EXPECT_NE(result.out.find("\"time\":\"2016-12-31T23:59:60\""), std::string::npos) << result.out;
 }
 
+// A line that differs from a record only in a name's letter is no record either.
+TEST_F(Prtcat, ALineWithAnotherNameIsNotARecord) {
+    writeFile(path("scan.prt"),
+              journal({"#00001\tEvx=002\t\ta", "#00002\tEvn=002\tSX=12:00:00 01.02.2003\ta"}));
+    Outcome result = run({path("scan.prt")});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "line 1: not a record: #00001\tEvx=002\t\ta\n"
+                          "line 2: not a record: #00002\tEvn=002\tSX=12:00:00 01.02.2003\ta\n");
+}
+
 // Text output is for a terminal: no C0 or C1 control from a journal or a table reaches it.
 TEST_F(Prtcat, TextShowsEveryControlCodeEscaped) {
     writeFile(path("events.txt"), "20\tClear\x1b[2J screen %s\r\n");
