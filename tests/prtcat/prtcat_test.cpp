@@ -564,14 +564,19 @@ TEST_F(Prtcat, AnImpossibleDateIsNotATimeStamp) {
     EXPECT_NE(result.out.find("\"time\":\"2016-12-31T23:59:60\""), std::string::npos) << result.out;
 }
 
-// A line that differs from a record only in a name's letter is no record either.
-TEST_F(Prtcat, ALineWithAnotherNameIsNotARecord) {
-    writeFile(path("scan.prt"),
-              journal({"#00001\tEvx=002\t\ta", "#00002\tEvn=002\tSX=12:00:00 01.02.2003\ta"}));
+// A line that differs from a record in a name's letter, or in a number beyond 32 bits, is no
+// record either.
+TEST_F(Prtcat, ALineThatOnlyLooksLikeARecordIsShownAsItIs) {
+    const std::vector<std::string> lines = {
+        "#00001\tEvx=002\t\ta", "#00002\tEvn=002\tSX=12:00:00 01.02.2003\ta",
+        "#99999999999\tEvn=002\t\ta", "#00003\tEvn=2147483648\t\ta"};
+    writeFile(path("scan.prt"), journal(lines));
     Outcome result = run({path("scan.prt")});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "line 1: not a record: #00001\tEvx=002\t\ta\n"
-                          "line 2: not a record: #00002\tEvn=002\tSX=12:00:00 01.02.2003\ta\n");
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        expected += "line " + std::to_string(i + 1) + ": not a record: " + lines[i] + "\n";
+    EXPECT_EQ(result.out, expected);
 }
 
 // Text output is for a terminal: no C0 or C1 control from a journal or a table reaches it.
