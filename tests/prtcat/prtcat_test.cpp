@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -220,8 +221,11 @@ TEST_F(Prtcat, FiltersKeepTheRecordsAskedForAndEveryBadLine) {
     const Case cases[] = {
         {{"--event", "3"}, {"0", "bad", "5", "1"}},
         {{"--event=15,201"}, {"1", "bad", "4", "0"}},
+        {{"--event", "2147483647"}, {"bad"}},
         {{"--since", "2003-02-01T09:31"}, {"3", "bad", "4", "5", "0", "1", "2"}},
         {{"--until", "2003-02-01T09:30"}, {"0", "1", "2", "bad"}},
+        {{"--until", "2003-02-01T09:30:00"}, {"0", "bad"}},
+        {{"--since", "2003-02-01 09:30:01"}, {"1", "2", "3", "bad", "4", "5", "0", "1", "2"}},
         {{"--since", "09:31:00 01.02.2003", "--until", "2003-02-01"}, {"3", "bad", "4", "5"}},
         {{"--since", "2003-02-02"}, {"bad", "0", "1", "2"}},
         {{"--match", asText(u8"вошел")}, {"1", "bad", "0"}},
@@ -337,8 +341,16 @@ TEST_F(Prtcat, UnreadableFilesAndBadOptionsExitWithTwoNamingThem) {
         {{"--format", "xml"}, "prtcat: option --format: cannot use \"xml\"\n"},
         {{"--event", "3,x"}, "prtcat: option --event: cannot use \"3,x\"\n"},
         {{"--event", "0"}, "prtcat: option --event: cannot use \"0\"\n"},
+        {{"--event", "2147483648"}, "prtcat: option --event: cannot use \"2147483648\"\n"},
         {{"--since", "someday"}, "prtcat: option --since: cannot use \"someday\"\n"},
         {{"--since", "-2y"}, "prtcat: option --since: cannot use \"-2y\"\n"},
+        {{"--since", "-hh"}, "prtcat: option --since: cannot use \"-hh\"\n"},
+        {{"--since", "2003-02-01T24:00"},
+         "prtcat: option --since: cannot use \"2003-02-01T24:00\"\n"},
+        {{"--since", "2003-02-01T12:60"},
+         "prtcat: option --since: cannot use \"2003-02-01T12:60\"\n"},
+        {{"--until", "2003-02-01T12:00:61"},
+         "prtcat: option --until: cannot use \"2003-02-01T12:00:61\"\n"},
         {{"--since", "2003-02-31"}, "prtcat: option --since: cannot use \"2003-02-31\"\n"},
         {{"--until", "12:00:00 29.02.2003"},
          "prtcat: option --until: cannot use \"12:00:00 29.02.2003\"\n"},
@@ -562,14 +574,37 @@ TEST_F(Prtcat, ArgumentsThatAreNotUtf8AreRefused) {
 
 // An impossible date is no time stamp: the line is shown as it is, as any bad line.
 TEST_F(Prtcat, AnImpossibleDateIsNotATimeStamp) {
-    writeFile(path("scan.prt"), journal({record(0, 2, "12:00:00 31.02.2003", {"a"}),
-                                         record(1, 2, "23:59:60 31.12.2016", {"b"})}));
+    const char* const impossible[] = {"12:00:00 31.02.2003", "12:60:00 01.02.2003",
+                                      "12:00:61 01.02.2003", "24:00:00 01.02.2003"};
+    std::vector<std::string> lines = {record(1, 2, "23:59:60 31.12.2016", {"b"})};
+    for (const char* stamp : impossible)
+        lines.push_back(record(0, 2, stamp, {"a"}));
+    writeFile(path("scan.prt"), journal(lines));
     Outcome result = run({"--format", "jsonl", path("scan.prt")});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.out.find("\"raw\":\"#00000\\tEvn=002\\tST=12:00:00 31.02.2003\\ta\"}"),
-              std::string::npos)
-        << result.out;
+    for (const char* stamp : impossible) {
+        EXPECT_NE(
+            result.out.find("\"raw\":\"#00000\\tEvn=002\\tST=" + std::string(stamp) + "\\ta\"}"),
+            std::string::npos)
+            << stamp << "\n"
+            << result.out;
+    }
     EXPECT_NE(result.out.find("\"time\":\"2016-12-31T23:59:60\""), std::string::npos) << result.out;
+}
+
+// A line that differs from a record in a name's letter, or in a number beyond 32 bits, is no
+// record either.
+TEST_F(Prtcat, ALineThatOnlyLooksLikeARecordIsShownAsItIs) {
+    const std::vector<std::string> lines = {
+        "#00001\tEvx=002\t\ta", "#00002\tEvn=002\tSX=12:00:00 01.02.2003\ta",
+        "#99999999999\tEvn=002\t\ta", "#00003\tEvn=2147483648\t\ta"};
+    writeFile(path("scan.prt"), journal(lines));
+    Outcome result = run({path("scan.prt")});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        expected += "line " + std::to_string(i + 1) + ": not a record: " + lines[i] + "\n";
+    EXPECT_EQ(result.out, expected);
 }
 
 // Text output is for a terminal: no C0 or C1 control from a journal or a table reaches it.
@@ -597,6 +632,67 @@ TEST_F(Prtcat, CsvQuotesALoneCarriageReturn) {
                           "J,1,0,201,,\"a\rb\tc\",\"a\rb\",c\r\n");
     Outcome bom = run({"--format", "csv", "--bom", "J"});
     EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + result.out);
+}
+
+// The bytes and numbers at the edges of each format's rules: a NUL and the last C0 control, a
+// type number either side of 100 in the text's three columns, a type with more conversions
+// than the record has fields, and a comma past the first sixteen bytes of a long field or at
+// the start of one.
+TEST_F(Prtcat, EachFormatKeepsTheEdgesOfItsRules) {
+    const std::string controls = std::string("a\x01\x1f") + '\0' + "b";
+    const std::string longField = std::string(16, 'x') + "," + std::string(23, 'y');
+    const std::string leadingComma = "," + std::string(19, 'w');
+    writeFile(path("J"), journal({record(0, 201, "", {controls, "z"}), record(1, 99, "", {"x"}),
+                                  record(2, 100, "", {"x"}), record(3, 15, "", {}),
+                                  record(4, 201, "", {longField, leadingComma})}));
+    fs::current_path(folder_);
+    struct Case {
+        const char* format;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"text", "                     201  a\\x01\\x1f\\x00b\tz\n"
+                 "                     099  x\n"
+                 "                     100  x\n" +
+                     asText(u8"                     015  Пользователь  вошел в систему\n") +
+                     "                     201  " + longField + "\t" + leadingComma + "\n"},
+        {"tsv", "file\tline\tsequence\tevent\ttime\tmessage\tfields\n"
+                "J\t1\t0\t201\t\t" +
+                    controls + "\\tz\t" + controls +
+                    "\tz\n"
+                    "J\t2\t1\t99\t\tx\tx\n"
+                    "J\t3\t2\t100\t\tx\tx\n" +
+                    asText(u8"J\t4\t3\t15\t\tПользователь  вошел в систему\n") +
+                    "J\t5\t4\t201\t\t" + longField + "\\t" + leadingComma + "\t" + longField +
+                    "\t" + leadingComma + "\n"},
+        {"csv", "file,line,sequence,event,time,message,fields\r\n"
+                "J,1,0,201,," +
+                    controls + "\tz," + controls +
+                    ",z\r\n"
+                    "J,2,1,99,,x,x\r\n"
+                    "J,3,2,100,,x,x\r\n" +
+                    asText(u8"J,4,3,15,,Пользователь  вошел в систему\r\n") + "J,5,4,201,,\"" +
+                    longField + "\t" + leadingComma + "\",\"" + longField + "\",\"" + leadingComma +
+                    "\"\r\n"},
+        {"jsonl",
+         "{\"file\":\"J\",\"line\":1,\"sequence\":0,\"event\":201,\"time\":null,\"message\":"
+         "\"a\\u0001\\u001f\\u0000b\\tz\",\"fields\":[\"a\\u0001\\u001f\\u0000b\",\"z\"]}\n"
+         "{\"file\":\"J\",\"line\":2,\"sequence\":1,\"event\":99,\"time\":null,\"message\":\"x\","
+         "\"fields\":[\"x\"]}\n"
+         "{\"file\":\"J\",\"line\":3,\"sequence\":2,\"event\":100,\"time\":null,\"message\":\"x\","
+         "\"fields\":[\"x\"]}\n" +
+             asText(u8"{\"file\":\"J\",\"line\":4,\"sequence\":3,\"event\":15,\"time\":null,"
+                    u8"\"message\":\"Пользователь  вошел в систему\",\"fields\":[]}\n") +
+             "{\"file\":\"J\",\"line\":5,\"sequence\":4,\"event\":201,\"time\":null,\"message\":"
+             "\"" +
+             longField + "\\t" + leadingComma + "\",\"fields\":[\"" + longField + "\",\"" +
+             leadingComma + "\"]}\n"},
+    };
+    for (const Case& c : cases) {
+        Outcome result = run({"--events", "events.txt", "--format", c.format, "J"});
+        EXPECT_EQ(result.exitCode, 0) << c.format << result.err;
+        EXPECT_EQ(result.out, c.expected) << c.format;
+    }
 }
 
 // Names come in the system's code, which on Linux need not be UTF-8: every format still
@@ -715,6 +811,41 @@ TEST_F(Prtcat, RecordsFromAPipeShowAsTheyCome) {
     EXPECT_NE(fromFile.out.find("file"), std::string::npos);
 }
 
+// A named pipe is read as a pipe: each record is shown as it comes, and --follow ends with its
+// writer rather than waiting for the pipe to grow.
+TEST_F(Prtcat, ANamedPipeIsReadAsAPipe) {
+    const std::string fifo = path("journal.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for writing once prtcat has it open for reading, so that the open cannot wait
+    // forever.
+    auto openWriter = [&fifo] {
+        int writer = -1;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return writer;
+    };
+    {
+        Follower reader({"--format", "jsonl", fifo}, path("errors"));
+        int writer = openWriter();
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        append(writer, std32::diskBytes(record(0, 2, "", {"first"})));
+        EXPECT_NE(reader.outputWhenItHolds("\"first\"]}\n").find("\"first\"]}\n"),
+                  std::string::npos);
+        close(writer);
+        EXPECT_EQ(reader.exitStatus(), 0);
+    }
+    Follower follower({"--follow", "--format", "jsonl", fifo}, path("errors"));
+    int writer = openWriter();
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    append(writer, std32::diskBytes(record(0, 2, "", {"followed"})));
+    close(writer);
+    EXPECT_EQ(follower.exitStatus(), 0);
+    EXPECT_NE(follower.outputWhenItHolds("\"followed\"").find("\"followed\""), std::string::npos);
+    EXPECT_EQ(readFile(path("errors")), "");
+}
+
 // A reader that has gone away ends prtcat, also where the signal for it is ignored.
 TEST_F(Prtcat, AClosedOutputPipeEndsTheRunWithItsReason) {
     const std::string written = std32::diskBytes(record(0, 2, "", {"endless"}));
@@ -777,6 +908,7 @@ TEST_F(Prtcat, LinesShowsTheLastRecordsOfEachFile) {
         {{"-n", "3"}, {"bad", "13", "14", "0"}},
         {{"--lines=2", "--event", "2"}, {"13", "14", "0"}},
         {{"--lines", "0"}, {}},
+        {{"-n", "10"}, {"6", "7", "8", "9", "10", "11", "12", "bad", "13", "14", "0"}},
         {{"-n", "2", "--merge"}, {"14", "0"}},
     };
     for (const Case& c : cases) {
@@ -860,6 +992,30 @@ TEST_F(Prtcat, GrepTakesExtendedExpressionsOverMessageAndFields) {
     }
 }
 
+// -i takes every capital of the journal's code page for its small letter and no other.
+TEST_F(Prtcat, IgnoringCaseKnowsEveryCapitalOfTheCodePage) {
+    struct Letter {
+        const char* capital; // UTF-8, for the argument
+        const char* small;   // the journal's code
+    };
+    const Letter letters[] = {
+        {u8"A", "a"}, {u8"Z", "z"}, {u8"А", "а"}, {u8"Я", "я"}, {u8"Ё", "ё"},
+        {u8"Ђ", "ђ"}, {u8"Ѓ", "ѓ"}, {u8"Љ", "љ"}, {u8"Њ", "њ"}, {u8"Ќ", "ќ"},
+        {u8"Ћ", "ћ"}, {u8"Џ", "џ"}, {u8"Ў", "ў"}, {u8"Ј", "ј"}, {u8"Ґ", "ґ"},
+        {u8"Є", "є"}, {u8"Ї", "ї"}, {u8"І", "і"}, {u8"Ѕ", "ѕ"},
+    };
+    std::vector<std::string> lines;
+    for (const Letter& letter : letters)
+        lines.push_back(record(static_cast<int>(lines.size()), 2, "", {letter.small}));
+    writeFile(path("scan.prt"), journal(lines));
+    for (std::size_t i = 0; i < std::size(letters); ++i) {
+        Outcome result = run({"--format", "tsv", "-i", "--grep",
+                              "^" + asText(letters[i].capital) + "$", path("scan.prt")});
+        EXPECT_EQ(sequences(result.out), (std::vector<std::string>{std::to_string(i)}))
+            << letters[i].capital << result.err;
+    }
+}
+
 // Numbers are written two digits a step: every width, and a negative sequence.
 TEST_F(Prtcat, WritesNumbersOfEveryWidth) {
     std::vector<std::string> lines;
@@ -873,6 +1029,26 @@ TEST_F(Prtcat, WritesNumbersOfEveryWidth) {
     writeFile(path("event.prt"), journal({std32::recordLine(1, 2147483647, "", "\tx")}));
     EXPECT_NE(run({"--format", "jsonl", path("event.prt")}).out.find("\"event\":2147483647,"),
               std::string::npos);
+    // The year is written as two pairs of digits.
+    writeFile(path("years.prt"), journal({record(0, 201, "00:00:00 01.01.1999", {}),
+                                          record(1, 201, "23:59:59 31.12.0009", {})}));
+    EXPECT_EQ(run({"--format", "text", path("years.prt")}).out, "1999-01-01 00:00:00  201  \n"
+                                                                "0009-12-31 23:59:59  201  \n");
+}
+
+// A record that takes more than the output's block, in any format, comes out whole.
+TEST_F(Prtcat, ARecordLargerThanTheOutputBlockIsWrittenWhole) {
+    const std::string field = std::string(300000, 'x') + "\"" + std::string(300000, 'y');
+    writeFile(path("J"), journal({record(0, 201, "", {"a"}), record(1, 201, "", {field})}));
+    fs::current_path(folder_);
+    Outcome result = run({"--format", "csv", "J"});
+    const std::string quoted = std::string(300000, 'x') + "\"\"" + std::string(300000, 'y');
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out == "file,line,sequence,event,time,message,fields\r\n"
+                              "J,1,0,201,,a,a\r\n"
+                              "J,2,1,201,,\"" +
+                                  quoted + "\",\"" + quoted + "\"\r\n")
+        << result.out.size() << " bytes";
 }
 
 } // namespace
