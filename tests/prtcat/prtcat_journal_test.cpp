@@ -126,6 +126,16 @@ TEST_F(PrtcatOnDllJournal, RefusesAnEventNumberBeyond32Bits) {
     }
 }
 
+// The run-time's local time has no year before 1970: a relative time that reaches back past it
+// is refused, not read from a time that does not exist.
+TEST_F(PrtcatOnDllJournal, RefusesARelativeTimeBefore1970) {
+    test::ProcessResult result = prtcat("--since -30000d \"" + journal() + "\"");
+    EXPECT_EQ(result.exitCode, 2u) << result.output;
+    EXPECT_NE(result.output.find("prtcat: option --since: cannot use \"-30000d\""),
+              std::string::npos)
+        << result.output;
+}
+
 // A file name comes in the ANSI code page and is shown in UTF-8 like the records.
 TEST_F(PrtcatOnDllJournal, ShowsAFileNameOfTheRussianCodePageInUtf8) {
     if (GetACP() != 1251)
