@@ -171,15 +171,15 @@ void race(int records, int rounds, bench::Goal goal, const std::string& what) {
     contest.report(what.c_str(), bare, journal, goal, 0.6, true);
 }
 
-// Without a collector every record count is judged; with a collector set that is down, one run
-// of the smallest count shows what sending costs, for information.
-int measure(int rounds, bool collectorDown) {
+// Without a collector every record count is judged; with a collector set that is down (by its
+// transport), one run of the smallest count shows what sending costs, for information.
+int measure(int rounds, const std::string& downCollectorTransport) {
     StdLoad();
     requireSameLines();
-    if (collectorDown) {
+    if (!downCollectorTransport.empty()) {
         race(kRecordCounts[0], rounds, bench::Goal::none,
-             "journal rate / bare rate, " + std::to_string(kRecordCounts[0]) +
-                 " records, log collector down");
+             "journal rate / bare rate, " + std::to_string(kRecordCounts[0]) + " records, " +
+                 downCollectorTransport + ", log collector down");
     } else {
         printStepCosts();
         for (int records : kRecordCounts)
@@ -193,7 +193,7 @@ int measure(int rounds, bool collectorDown) {
 
 // <root>\PROGRAM holds the program, the DLL and tmp; <root>\CONFIG\protocol.ini names the
 // shared journal, which lands in the program folder.
-int runInSuiteFolder(const char* self, const std::string& rounds, const char* collector) {
+int runInSuiteFolder(const char* self, const std::string& rounds, const char* transport) {
     fs::path root = fs::temp_directory_path() /
                     ("std32-journal-bench-" + std::to_string(GetCurrentProcessId()));
     fs::path program = root / "PROGRAM";
@@ -204,14 +204,16 @@ int runInSuiteFolder(const char* self, const std::string& rounds, const char* co
     fs::copy_file(fs::path(self).parent_path() / "std32.dll", program / "std32.dll");
     std::FILE* ini = std::fopen((root / "CONFIG" / "protocol.ini").string().c_str(), "w");
     std::fputs("[Options]\nPath=shared.prt\n", ini);
-    std::fputs(collector, ini);
+    // Port 9 is the discard service's, which no collector uses.
+    if (*transport)
+        std::fprintf(ini, "Syslog=127.0.0.1:9\nSyslogTransport=%s\n", transport);
     std::fclose(ini);
     // For 2 s after protocol.ini was written the journal reads its settings at every record,
     // since file times may be that coarse; the benchmark is about the records after that.
     Sleep(kSettleMs);
 
     std::string commandLine =
-        "\"" + bench.string() + "\" " + kInSuite + " " + rounds + (*collector ? " collector" : "");
+        "\"" + bench.string() + "\" " + kInSuite + " " + rounds + " " + transport;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -232,21 +234,17 @@ int runInSuiteFolder(const char* self, const std::string& rounds, const char* co
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == kInSuite)
-        return measure(std::max(3, std::atoi(argv[2])), argc > 3);
+        return measure(std::max(3, std::atoi(argv[2])), argc > 3 ? argv[3] : "");
     char self[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     const std::string rounds = std::to_string(bench::roundsFrom(argc, argv));
-    // Port 9 is the discard service's, which no collector uses.
-    const char* const collectorSettings[] = {
-        "",
-        "Syslog=127.0.0.1:9\nSyslogTransport=udp\n",
-        "Syslog=127.0.0.1:9\nSyslogTransport=tcp\n",
-    };
     int result = 0;
-    for (const char* collector : collectorSettings) {
-        std::printf("%s\n", *collector ? collector : "no log collector set:");
+    // No collector, then one set for each transport where none listens.
+    for (const char* transport : {"", "udp", "tcp"}) {
+        std::printf("%s%s\n", *transport ? "log collector down, " : "no log collector set",
+                    transport);
         std::fflush(stdout);
-        result |= runInSuiteFolder(self, rounds, collector);
+        result |= runInSuiteFolder(self, rounds, transport);
     }
     return result;
 }

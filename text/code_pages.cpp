@@ -225,16 +225,28 @@ void convertCount(char* buffer, int32_t count, const ByteTable& table) {
         buffer[i] = static_cast<char>(entry(table, buffer[i]));
 }
 
-// Converts the source up to its terminator, or up to limit bytes, and terminates the
-// destination: one pass that tests each byte as it converts it, as measuring the source
-// first reads it twice.
-void convertToUnicode(StdUnicodeChar* destination, const char* source, std::size_t limit) {
-    std::size_t i = 0;
+// Converts the source up to its terminator and terminates the destination: one pass that tests
+// each byte as it converts it, as measuring the source first reads it twice.
+void convertToUnicode(StdUnicodeChar* destination, const char* source) {
     if (source) {
-        for (; i < limit && source[i]; ++i)
-            destination[i] = entry(kAnsiToUnicode, source[i]);
+        for (; *source; ++source)
+            *destination++ = entry(kAnsiToUnicode, *source);
     }
-    destination[i] = 0;
+    *destination = 0;
+}
+
+// The same, stopping after limit bytes too. Written apart from the form above: one loop for both,
+// its limit SIZE_MAX for the uncounted form, made each of them slower than a plain loop.
+void convertToUnicode(StdUnicodeChar* destination, const char* source, std::size_t limit) {
+    if (source) {
+        for (std::size_t i = 0; i < limit; ++i) {
+            char byte = source[i];
+            if (byte == 0)
+                break;
+            *destination++ = entry(kAnsiToUnicode, byte);
+        }
+    }
+    *destination = 0;
 }
 
 } // namespace
@@ -271,7 +283,7 @@ StdUnicodeChar stdAnsiToUnicode(int character) {
 
 void stdStrAnsiToUnicode(StdUnicodeChar* destination, const char* source) {
     if (destination)
-        convertToUnicode(destination, source, SIZE_MAX);
+        convertToUnicode(destination, source);
 }
 
 // The limit counts bytes, as in the other counted conversions: at most limit code units and
