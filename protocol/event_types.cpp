@@ -184,7 +184,9 @@ void EventTypeTable::applyTableLine(std::string_view line, const DefinedTypeObse
     int32_t number = tableNumber(line.substr(0, tab));
     if (number == 0)
         return;
-    std::string text(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    // The text is a C string: a NUL byte ends it, for the template and for the readers alike.
+    std::string_view field = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    std::string text(field.substr(0, field.find('\0')));
     int32_t conversions = 0;
     std::string derived = paramTemplateOf(text.c_str(), conversions);
     if (refusedTableFormat(derived))

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +126,22 @@ TEST(EventTypeTable, TheTableFileDefinesNumbersOneToTwoHundred) {
     EXPECT_EQ(table.row(7).strTemplate, "\t%s");
     EXPECT_EQ(table.loadedRowCount(), 6);
     EXPECT_EQ(table.lastEvnNo(), 200);
+}
+
+// A reader shows a type's message by the text it is told: that text is the one the row was
+// derived from, which ends at a second TAB and, as a C string, at a NUL byte.
+TEST(EventTypeTable, ATypeIsToldWithTheTextItsRowCameFrom) {
+    std::vector<std::pair<int32_t, std::string>> told;
+    const char file[] = "15\tx %s\0 y %s\n16\ta %s\tb %s\n";
+    EventTypeTable table;
+    table.LoadEventTypes(std::string_view(file, sizeof file - 1),
+                         [&told](int32_t number, std::string_view text) {
+                             if (number > EventTypeTable::kSysEvnCount)
+                                 told.emplace_back(number, text);
+                         });
+    EXPECT_EQ(table.row(15).nParams, 1);
+    const std::vector<std::pair<int32_t, std::string>> expected = {{15, "x %s"}, {16, "a %s"}};
+    EXPECT_EQ(told, expected);
 }
 
 TEST(EventTypeTable, NumbersOutsideTheTableDefineNothingHoweverWritten) {
