@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/refused_windows.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -80,29 +81,8 @@ TEST(StdMessageBox, AnswersAreThePressedButtonAndOthersCountAsOk) {
     }
 }
 
-// A thread hook that refuses every window the thread creates, so no box can be shown.
-class RefusedWindows {
-  public:
-    RefusedWindows() : hook_(SetWindowsHookExA(WH_CBT, refuse, nullptr, GetCurrentThreadId())) {}
-    ~RefusedWindows() {
-        if (hook_)
-            UnhookWindowsHookEx(hook_);
-    }
-    RefusedWindows(const RefusedWindows&) = delete;
-    RefusedWindows& operator=(const RefusedWindows&) = delete;
-    bool installed() const { return hook_ != nullptr; }
-
-  private:
-    static LRESULT CALLBACK refuse(int code, WPARAM wParam, LPARAM lParam) {
-        if (code == HCBT_CREATEWND)
-            return 1;
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    HHOOK hook_;
-};
-
 TEST(StdMessageBox, ABoxThatCannotBeShownAnswersOk) {
-    RefusedWindows refused;
+    test::RefusedWindows refused;
     ASSERT_TRUE(refused.installed());
     // The platform answers 0 (Wine: -1) for a box it could not show.
     ASSERT_LE(MessageBoxA(nullptr, "Shown?", "Refused", MB_YESNO), 0) << "the hook refuses it";
