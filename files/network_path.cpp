@@ -85,9 +85,18 @@ int machineLocation(std::string_view path) {
     return machine == computer ? STD_LOCATION_THIS_MACHINE : STD_LOCATION_OTHER_MACHINE;
 }
 
-// A path that would not fit in the caller's buffer is not produced.
+// A path that would not fit in the caller's buffer is not produced: the cleared front stays,
+// with no piece of the path written past it.
+int finishNetPath(std32::BoundedText& path, char* result) {
+    if (path.finish())
+        return 1;
+    std::memset(result, 0, kClearedBytes);
+    return 0;
+}
+
 int writeNetPath(char* result, std::string_view prefix, std::string_view rest) {
-    return (std32::BoundedText(result, kResultCapacity) << prefix << rest).finish() ? 1 : 0;
+    std32::BoundedText path(result, kResultCapacity);
+    return finishNetPath(path << prefix << rest, result);
 }
 
 int fixedDriveNetPath(char* result, char letter, std::string_view rest) {
@@ -96,7 +105,7 @@ int fixedDriveNetPath(char* result, char letter, std::string_view rest) {
         return 0;
     const char shareName[] = {'\\', letter, '\0'};
     std32::BoundedText path(result, kResultCapacity);
-    return (path << "\\\\" << computer << shareName << rest).finish() ? 1 : 0;
+    return finishNetPath(path << "\\\\" << computer << shareName << rest, result);
 }
 
 int connectedDriveNetPath(char* result, char letter, std::string_view rest) {

@@ -33,7 +33,7 @@ check() {
     fi
     cp "$host" "$folder/scan.exe" && cp "$dll" "$folder/std32.dll" || exit 1
     log=$work/console-$length.log
-    if ! sh "$wine_run" "$folder/scan.exe" consolefile "Z:$(echo "$log" | tr / '\\')" load home unload \
+    if ! sh "$wine_run" "$folder/scan.exe" consolefile "Z:$(echo "$log" | tr / '\\')" load home current gohome current unload \
         >"$work/out" 2>&1; then
         echo "FAIL ($length): the host did not run:"
         cat "$work/out"
@@ -42,10 +42,13 @@ check() {
     fi
     home=$dos_folder
     [ "$loaded" = 1 ] || home=
-    expected=$(printf 'StdLoad=%s\nhome=%s' "$loaded" "$home")
+    # Going home gives 0 without a home, and the current directory stays where it was.
+    before=$(tr -d '\r' <"$work/out" | grep '^current=' | head -n 1)
+    expected=$(printf 'StdLoad=%s\nhome=%s\n%s\ngohome=%s\n%s' "$loaded" "$home" "$before" \
+        "$loaded" "$before")
     if [ "$(tr -d '\r' <"$work/out")" != "$expected" ]; then
         echo "FAIL ($length): expected"
-        echo "$expected"
+        printf '%s\n' "$expected"
         echo "got"
         cat "$work/out"
         failed=1

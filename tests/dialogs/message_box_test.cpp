@@ -1,4 +1,5 @@
 #include "std32.h"
+#include "support/refused_windows.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,16 @@ TEST(StdMessageBox, AnswersAreThePressedButtonAndOthersCountAsOk) {
         EXPECT_EQ(stdMessageBox("Answer?", caption.c_str(), c.flags), c.answer)
             << c.flags << " " << c.pressed;
     }
+}
+
+TEST(StdMessageBox, ABoxThatCannotBeShownAnswersOk) {
+    test::RefusedWindows refused;
+    ASSERT_TRUE(refused.installed());
+    // The platform answers 0 (Wine: -1) for a box it could not show.
+    ASSERT_LE(MessageBoxA(nullptr, "Shown?", "Refused", MB_YESNO), 0) << "the hook refuses it";
+    const int styles[] = {STD_MB_OK, STD_MB_YESNO, STD_MB_RETRYCANCEL | STD_MB_ICONSTOP};
+    for (int flags : styles)
+        EXPECT_EQ(stdMessageBox("Shown?", "Refused", flags), STD_IDOK) << flags;
 }
 
 // The assertion box has a fixed caption: one at a time on the desktop.

@@ -1,5 +1,6 @@
 #include "std32.h"
 #include "support/at_once.h"
+#include "support/refused_windows.h"
 #include "support/suite_folder.h"
 
 #include <gtest/gtest.h>
@@ -452,6 +453,22 @@ TEST(RptDialog, ACommandNamesItsControlByTheLow12Bits) {
 }
 
 // A button set beyond the six known ones keeps the template's buttons as they are.
+// A dialog the system will not create gives -1 and leaves nothing remembered: the next call
+// with the key asks.
+TEST(RptDialog, ADialogThatCannotBeShownGivesMinusOne) {
+    const std::string caption = uniqueCaption("refused");
+    const char* key = "refused dialog";
+    {
+        test::RefusedWindows refused;
+        ASSERT_TRUE(refused.installed());
+        const int styles[] = {STD_MB_OK, STD_MB_YESNO | STD_MB_ICONQUESTION};
+        for (int flags : styles)
+            EXPECT_EQ(stdRptMessageBox("Shown?", caption.c_str(), flags, key), -1) << flags;
+    }
+    test::WindowAnswerer answerer(caption, kNo);
+    EXPECT_EQ(stdRptMessageBox("Shown?", caption.c_str(), STD_MB_YESNO, key), STD_IDNO);
+}
+
 TEST(RptDialog, AnUnknownButtonSetLeavesTheTemplateButtons) {
     ShownDialog shown;
     EXPECT_EQ(showAndAnswer(8, kCancelCommand, shown), STD_IDCANCEL);

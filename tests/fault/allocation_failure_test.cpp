@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -85,6 +86,31 @@ void expectUsable(const char* name) {
     auto file = layout_test::parseLayoutFile(sink.file);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->header[3], filed->rectangles->count());
+}
+
+TEST(AllocationFailure, ReallocWithoutMemoryKeepsTheOldBlock) {
+    const std::string kContent = "the block's contents";
+    fault::AllocationWalk walk;
+    while (walk.next()) {
+        auto* block = static_cast<char*>(stdMalloc(static_cast<uint32_t>(kContent.size() + 1)));
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, kContent.c_str(), kContent.size() + 1);
+        void* grown = nullptr;
+        {
+            fault::FailingAllocation failing(walk);
+            grown = stdRealloc(block, 4096);
+        }
+        if (walk.failed()) {
+            EXPECT_EQ(grown, nullptr);
+            EXPECT_EQ(std::string(block), kContent) << "the old block is untouched";
+            stdFree(block);
+        } else {
+            ASSERT_NE(grown, nullptr);
+            EXPECT_EQ(std::string(static_cast<char*>(grown)), kContent);
+            stdFree(grown);
+        }
+    }
+    EXPECT_EQ(walk.failing(), 2) << "one allocation, made to fail once";
 }
 
 TEST(AllocationFailure, LayoutWriterFilesRectanglesOrReportsNoMemory) {

@@ -121,7 +121,7 @@ TEST(NetPath, APathTooLongForTheBufferIsNotProduced) {
     // Fits as a local path, but not with the share in front.
     NetPath path("C:\\" + std::string(255, 'a'));
     EXPECT_EQ(path.result, 0);
-    EXPECT_STREQ(path.buffer, "");
+    EXPECT_TRUE(path.clearedFront());
 }
 
 // A long path and a path written with slashes are taken as their plain forms; a device and a
@@ -148,6 +148,9 @@ TEST(NetPath, LongAndSlashedPathsAreTakenAsTheirPlainForms) {
         NetPath path(c.local);
         EXPECT_EQ(path.result, c.result) << c.local;
         EXPECT_EQ(path.buffer, c.net) << c.local;
+        if (c.result == 0) {
+            EXPECT_TRUE(path.clearedFront()) << c.local;
+        }
     }
 }
 
@@ -248,6 +251,11 @@ TEST_F(SerialNetPath, ARemotePathOfTheFullCapacityIsUsed) {
 
     record(kMissingDrive, remote + "s");
     EXPECT_EQ(NetPath(drive(kMissingDrive, "\\x")).result, 0) << "one character more";
+
+    record(kMissingDrive, remote);
+    NetPath joinedTooLong(drive(kMissingDrive, "\\" + std::string(10, 'x')));
+    EXPECT_EQ(joinedTooLong.result, 0) << "the remote path and the rest do not fit together";
+    EXPECT_TRUE(joinedTooLong.clearedFront());
 }
 
 } // namespace

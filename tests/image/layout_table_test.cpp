@@ -44,6 +44,7 @@ TEST_F(LayoutTable, ArgumentsAreCheckedInOrder) {
         EXPECT_EQ(layout::writeRect(c.rectangle, c.name, 1, 0, 0), c.result) << c.what;
     ASSERT_NE(layout::findLayout(longest.c_str()), nullptr);
     EXPECT_EQ(layout::findLayout(tooLong.c_str()), nullptr);
+    EXPECT_EQ(layout::findLayout("page"), nullptr) << "a refused rectangle makes no layout";
 }
 
 TEST_F(LayoutTable, KeepsEachRectangleWithItsKindAndValue) {
