@@ -3,10 +3,10 @@
 // take leaves the others in place.
 #include "os/os.h"
 #include "protocol/record_line.h"
+#include "protocol/windows_cyrillic.h"
 #include "std32.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -36,7 +36,7 @@ enum class Argument {
 };
 
 struct Conversion {
-    std::string_view spec;     // from "%" up to the length modifier
+    std::string_view head;     // from "%" up to the length modifier
     std::string_view modifier; // the length modifier
     char letter = '\0';
     std::size_t end = 0; // where the text after the conversion begins
@@ -56,7 +56,7 @@ Conversion parseConversion(std::string_view piece) {
         if (piece[at - 1] == 'I' && (piece.substr(at, 2) == "64" || piece.substr(at, 2) == "32"))
             at += 2;
     }
-    conversion.spec = piece.substr(0, modifierStart);
+    conversion.head = piece.substr(0, modifierStart);
     conversion.modifier = piece.substr(modifierStart, at - modifierStart);
     // A TAB there is the next field's separator or a kept TAB, never a letter.
     if (at < piece.size() && piece[at] != '\t') {
@@ -90,7 +90,7 @@ bool isWide(char letter, std::string_view modifier) {
 }
 
 Argument argumentOf(const Conversion& conversion) {
-    if (conversion.spec.find('*') != std::string_view::npos)
+    if (conversion.head.find('*') != std::string_view::npos)
         return Argument::unknown;
     switch (conversion.letter) {
     case '\0':
@@ -131,32 +131,9 @@ Argument argumentOf(const Conversion& conversion) {
     }
 }
 
-// The journal's code page (Windows Cyrillic) by code point, from the library's own table.
-struct CodePoint {
-    uint32_t codePoint;
-    char byte;
-};
-
-const std::array<CodePoint, 128>& upperHalf() {
-    static const std::array<CodePoint, 128> table = [] {
-        std::array<CodePoint, 128> built{};
-        for (int byte = 0x80; byte < 0x100; ++byte)
-            built[byte - 0x80] = {stdAnsiToUnicode(byte), static_cast<char>(byte)};
-        std::sort(built.begin(), built.end(),
-                  [](const CodePoint& a, const CodePoint& b) { return a.codePoint < b.codePoint; });
-        return built;
-    }();
-    return table;
-}
-
+// A character in the journal's code page (Windows Cyrillic); "?" for one it lacks.
 char journalByteOf(uint32_t codePoint) {
-    if (codePoint < 0x80)
-        return static_cast<char>(codePoint);
-    const auto& table = upperHalf();
-    auto found = std::lower_bound(
-        table.begin(), table.end(), codePoint,
-        [](const CodePoint& entry, uint32_t wanted) { return entry.codePoint < wanted; });
-    return found != table.end() && found->codePoint == codePoint ? found->byte : '?';
+    return windowsCyrillicByteOf(codePoint).value_or('?');
 }
 
 bool isHighSurrogate(uint32_t unit) {
@@ -194,7 +171,7 @@ int formatValue(char* buffer, std::size_t capacity, const char* format, ...) {
 // or -1 when the formatter cannot take it. A conversion the formatter gets no argument for
 // takes none from the list.
 int formatConversion(const Conversion& conversion, Argument argument, va_list& arguments) {
-    std::string format(conversion.spec);
+    std::string format(conversion.head);
     if (argument != Argument::wideText && argument != Argument::wideChar)
         format.append(conversion.modifier);
     format += conversion.letter;
@@ -263,11 +240,11 @@ void blankLineBreaksAndTabs(std::string& field) {
 }
 
 void reportUnformattedField(const Conversion& conversion, int fieldNumber) {
-    std::string spec(conversion.spec);
-    spec.append(conversion.modifier);
+    std::string text(conversion.head);
+    text.append(conversion.modifier);
     if (conversion.letter)
-        spec += conversion.letter;
-    stdSetError(1, "journal field cannot be formatted", spec.c_str(), fieldNumber, 0);
+        text += conversion.letter;
+    stdSetError(1, "journal field cannot be formatted", text.c_str(), fieldNumber, 0);
 }
 
 // The position of the template's first field separator, or its size when it has none.

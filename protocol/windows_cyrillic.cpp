@@ -2,9 +2,9 @@
 
 #include "std32.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 
 namespace std32 {
 
@@ -45,11 +45,19 @@ const std::array<Utf8Char, 256>& utf8Table() {
     return table;
 }
 
-const std::map<uint32_t, char>& upperHalfByCodePoint() {
-    static const std::map<uint32_t, char> table = [] {
-        std::map<uint32_t, char> built;
-        for (int byte = 0x80; byte < 256; ++byte)
-            built.emplace(stdAnsiToUnicode(byte), static_cast<char>(byte));
+struct CodePoint {
+    uint32_t codePoint;
+    char byte;
+};
+
+// The upper half of the code by code point, sorted for a binary search.
+const std::array<CodePoint, 128>& upperHalfByCodePoint() {
+    static const std::array<CodePoint, 128> table = [] {
+        std::array<CodePoint, 128> built{};
+        for (int byte = 0x80; byte < 0x100; ++byte)
+            built[byte - 0x80] = {stdAnsiToUnicode(byte), static_cast<char>(byte)};
+        std::sort(built.begin(), built.end(),
+                  [](const CodePoint& a, const CodePoint& b) { return a.codePoint < b.codePoint; });
         return built;
     }();
     return table;
@@ -93,20 +101,28 @@ std::string utf8FromWindowsCyrillic(std::string_view text) {
     return converted;
 }
 
+std::optional<char> windowsCyrillicByteOf(uint32_t codePoint) {
+    if (codePoint < 0x80)
+        return static_cast<char>(codePoint);
+    const auto& table = upperHalfByCodePoint();
+    auto found = std::lower_bound(
+        table.begin(), table.end(), codePoint,
+        [](const CodePoint& entry, uint32_t wanted) { return entry.codePoint < wanted; });
+    if (found == table.end() || found->codePoint != codePoint)
+        return std::nullopt;
+    return found->byte;
+}
+
 std::optional<std::string> windowsCyrillicFromUtf8(std::string_view text) {
     std::string converted;
     for (std::size_t at = 0; at < text.size();) {
         uint32_t codePoint = 0;
         if (!decodeUtf8(text, at, codePoint))
             return std::nullopt;
-        if (codePoint < 0x80) {
-            converted += static_cast<char>(codePoint);
-            continue;
-        }
-        auto found = upperHalfByCodePoint().find(codePoint);
-        if (found == upperHalfByCodePoint().end())
+        std::optional<char> byte = windowsCyrillicByteOf(codePoint);
+        if (!byte)
             return std::nullopt;
-        converted += found->second;
+        converted += *byte;
     }
     return converted;
 }

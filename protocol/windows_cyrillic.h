@@ -18,6 +18,9 @@ std::string_view utf8Of(unsigned char byte);
 // was, for bytes that are not a well-formed character.
 bool decodeUtf8(std::string_view text, std::size_t& at, uint32_t& codePoint);
 
+// The code's byte of a character; nothing for one it lacks.
+std::optional<char> windowsCyrillicByteOf(uint32_t codePoint);
+
 std::string utf8FromWindowsCyrillic(std::string_view text);
 
 // The text in the code; nothing when it is not UTF-8 or holds a character the code lacks.
