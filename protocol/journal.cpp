@@ -150,18 +150,16 @@ void closeStartupStream() {
     startupStream = nullptr;
 }
 
-// Transaction records fetch the machine's name themselves; an unknown name is empty, never an
-// earlier one.
-std::string computerName() {
-    char name[os::kComputerNameCapacity] = {};
-    return os::computerName(name) ? name : "";
-}
-
 long printTransaction(const char* phase, const char* user, const char* process) {
     return stdSysPrt(record::kTransactionEvent, phase, computerName().c_str(), process, user);
 }
 
 } // namespace
+
+std::string computerName() {
+    char name[os::kComputerNameCapacity] = {};
+    return os::computerName(name) ? name : "";
+}
 
 int setUpJournal(const char* profilePath) {
     int wentHome = stdGoToHomeDirectory();

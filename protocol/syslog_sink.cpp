@@ -17,11 +17,6 @@ constexpr std::chrono::milliseconds kSendBound{kLocalJournalPatience.lockWaitMs}
 // After a failed or lost connection, a new one is tried at most this often.
 constexpr std::chrono::seconds kReconnectPause{1};
 
-std::string hostNameOfComputer() {
-    char name[os::kComputerNameCapacity] = {};
-    return os::computerName(name) ? name : "";
-}
-
 std::string programName() {
     char path[kPathCapacity] = {};
     if (os::mainModulePath(path, sizeof path) == 0)
@@ -38,7 +33,7 @@ unsigned millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 } // namespace
 
 SyslogSink::SyslogSink(std::string profilePath)
-    : settings_(std::move(profilePath)), hostName_(hostNameOfComputer()), appName_(programName()) {}
+    : settings_(std::move(profilePath)), hostName_(computerName()), appName_(programName()) {}
 
 SyslogSink::~SyslogSink() {
     disconnect();
