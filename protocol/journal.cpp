@@ -53,8 +53,7 @@ std::string stampFieldOf(const PrtEventType& type) {
 class PrtJournal : public PrtSink {
   public:
     PrtJournal(std::string tableFilePath, std::string profilePath)
-        : shared_(profilePath), syslog_(std::move(profilePath)),
-          tableFilePath_(std::move(tableFilePath)) {}
+        : shared_(std::move(profilePath)), tableFilePath_(std::move(tableFilePath)) {}
 
     void LoadEventTypes() {
         std::string bytes;
@@ -124,7 +123,7 @@ class PrtJournal : public PrtSink {
         bool written = guarded(false, [&] { return WriteLine(line); });
         shared_.Prepare();
         shared_.WriteLine(line);
-        guarded([&] { syslog_.send(nRecordSeq_, number, parameters); });
+        guarded([&] { syslog_.send(nRecordSeq_, number, parameters, shared_.settingsReread()); });
         ++nRecordSeq_;
         return written;
     }

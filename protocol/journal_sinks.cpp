@@ -29,7 +29,8 @@ bool appendToLocalJournal(const std::string& path, const std::string& line) {
 }
 
 bool PrtSharedSink::Prepare() {
-    if (settings_.mayHaveChanged())
+    reread_ = settings_.mayHaveChanged();
+    if (reread_)
         path_ = sharedJournalPath(journalPathSetting("Path"), stdGetHomeDirectory());
     return true;
 }

@@ -36,10 +36,14 @@ class PrtSharedSink : public PrtSink {
     bool WriteLine(const std::string& line) override;
     bool Unlock() override;
     std::int32_t SinkKind() const override { return 1; }
+    // Whether the last Prepare read the settings again: the journal's other readers of
+    // protocol.ini follow it rather than look at the file once more for each record.
+    bool settingsReread() const { return reread_; }
 
   private:
     std::string path_;
     SettingsWatch settings_;
+    bool reread_ = false;
 };
 
 // The local sink's write, for the journal object that is the local sink: appends the line to

@@ -4,6 +4,7 @@
 #include "core/path.h"
 #include "protocol/journal.h"
 #include "protocol/journal_append.h"
+#include "protocol/journal_settings.h"
 #include "std32.h"
 
 #include <ctime>
@@ -32,8 +33,7 @@ unsigned millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-SyslogSink::SyslogSink(std::string profilePath)
-    : settings_(std::move(profilePath)), hostName_(computerName()), appName_(programName()) {}
+SyslogSink::SyslogSink() : hostName_(computerName()), appName_(programName()) {}
 
 SyslogSink::~SyslogSink() {
     disconnect();
@@ -46,8 +46,9 @@ void SyslogSink::defineMessage(int32_t event, std::string_view text,
     guarded([&] { messages_.define(event, text, parameterTemplate); });
 }
 
-void SyslogSink::send(int32_t sequence, int32_t event, std::string_view parameters) {
-    readSettings();
+void SyslogSink::send(int32_t sequence, int32_t event, std::string_view parameters,
+                      bool settingsMayHaveChanged) {
+    readSettings(settingsMayHaveChanged);
     if (target_.state != SyslogTarget::State::on || !resolved_)
         return;
     Clock::time_point deadline = Clock::now() + kSendBound;
@@ -75,8 +76,8 @@ void SyslogSink::send(int32_t sequence, int32_t event, std::string_view paramete
 
 // The settings are read again when protocol.ini may have changed; a changed collector gets a
 // new connection, and a bad setting one error-ring entry and no sending until it changes.
-void SyslogSink::readSettings() {
-    if (!settings_.mayHaveChanged())
+void SyslogSink::readSettings(bool mayHaveChanged) {
+    if (!mayHaveChanged)
         return;
     SyslogTarget target =
         parseSyslogTarget(journalPathSetting("Syslog"), journalPathSetting("SyslogTransport"),

@@ -4,7 +4,6 @@
 
 #include "os/os.h"
 #include "protocol/event_messages.h"
-#include "protocol/journal_settings.h"
 #include "protocol/syslog_message.h"
 
 #include <chrono>
@@ -16,8 +15,7 @@ namespace std32 {
 
 class SyslogSink {
   public:
-    // profilePath is the file of protocol.ini, which tells when the settings may have changed.
-    explicit SyslogSink(std::string profilePath);
+    SyslogSink();
     ~SyslogSink();
     SyslogSink(const SyslogSink&) = delete;
     SyslogSink& operator=(const SyslogSink&) = delete;
@@ -28,18 +26,20 @@ class SyslogSink {
     // Sends the record, which the journal files got, to the collector. A record the collector
     // cannot take now is dropped: the first failure of the run goes into the error ring, and
     // connecting and sending never take longer than the journal's lock bound.
-    void send(int32_t sequence, int32_t event, std::string_view parameters);
+    // settingsMayHaveChanged: protocol.ini may have changed since the last record, and its
+    // settings are read again.
+    void send(int32_t sequence, int32_t event, std::string_view parameters,
+              bool settingsMayHaveChanged);
 
   private:
     using Clock = std::chrono::steady_clock;
 
-    void readSettings();
+    void readSettings(bool mayHaveChanged);
     bool connected(Clock::time_point deadline);
     void deliver(const std::string& message, Clock::time_point deadline);
     void disconnect();
     void reportFailure(const char* what);
 
-    SettingsWatch settings_;
     SyslogTarget target_;
     os::SocketAddress address_;
     bool resolved_ = false;
