@@ -7,9 +7,9 @@
 // control codes (which give "0"), the undefined 0x98 giving U+0098.
 #include "fuzz_check.h"
 #include "std32.h"
+#include "support/iconv_text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,17 +39,10 @@ const Direction kDirections[] = {
 
 // One conversion through iconv; empty when iconv has no mapping for the text.
 std::string convert(const char* from, const char* to, std::string text) {
-    iconv_t converter = iconv_open(to, from);
-    fuzz::require(converter != reinterpret_cast<iconv_t>(-1), "iconv lacks a code page");
-    std::string out(4 * text.size() + 4, '\0');
-    char* in = text.data();
-    std::size_t inLeft = text.size();
-    char* outAt = out.data();
-    std::size_t outLeft = out.size();
-    std::size_t result = iconv(converter, &in, &inLeft, &outAt, &outLeft);
-    iconv_close(converter);
-    out.resize(result == static_cast<std::size_t>(-1) ? 0 : out.size() - outLeft);
-    return out;
+    return test::iconvConverted(
+               from, to, std::move(text),
+               [](const char*, const char*) { fuzz::require(false, "iconv lacks a code page"); })
+        .value_or("");
 }
 
 // The codes iconv settles: -1 where the code page leaves a code to the library's own rows.

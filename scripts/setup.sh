@@ -17,16 +17,13 @@ std32_packages="$std32_packages python3"
 
 std32_missing() {
     [ -x /usr/bin/python3 ] || return 0
-    for tool in cmake g++ clang clang++ lld-link llvm-dlltool llvm-nm i686-w64-mingw32-g++-posix \
-        x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
+    for tool in cmake g++ clang clang++ clang-tidy clang-format lld-link llvm-dlltool llvm-nm \
+        i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix wine Xvfb xauth; do
         command -v "$tool" >/dev/null 2>&1 || return 0
     done
     # The log collector that the journal's syslog tests send to.
     [ -x /usr/sbin/rsyslogd ] || return 0
     locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || return 0
-    for tool in clang-tidy clang-format; do
-        command -v "$tool" >/dev/null 2>&1 || return 0
-    done
     # libFuzzer, which clang links from its run-time folder.
     [ -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ] || return 0
     [ -d /usr/src/googletest ] && [ -f /usr/include/gtest/gtest.h ] &&

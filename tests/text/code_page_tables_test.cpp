@@ -3,34 +3,22 @@
 // code page settles are checked by the characters they are listed with, so a wrong number in
 // the library's rows shows up against the character's code in 1251.
 #include "std32.h"
+#include "support/iconv_text.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
 // One conversion through iconv; nothing when iconv has no mapping for the text.
 std::optional<std::string> convert(const char* from, const char* to, std::string text) {
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
-        return std::nullopt;
-    }
-    std::string out(4 * text.size() + 4, '\0');
-    char* in = text.data();
-    std::size_t inLeft = text.size();
-    char* outAt = out.data();
-    std::size_t outLeft = out.size();
-    std::size_t result = iconv(converter, &in, &inLeft, &outAt, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1))
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
+    return test::iconvConverted(from, to, std::move(text), [](const char* in, const char* out) {
+        ADD_FAILURE() << "iconv cannot convert " << in << " to " << out;
+    });
 }
 
 // The code of one character (given in UTF-8) in a single-byte code page.
