@@ -128,9 +128,8 @@ class Journals {
     void endTransaction(std::deque<Owner>& open) const;
     void startRun(Input& input, bool transactionRecord);
     void notePrograms(Input& input) const;
-    bool contains(std::string_view needle) const;
     bool matchesText(const RecordLine& record);
-    bool anyMatches(const JournalPattern& pattern) const;
+    template <typename Test> bool anyText(Test test) const;
     bool keepForLast(Input& input, int64_t lineNumber, bool isRecord);
     void showKept();
     void showEach(bool takeUnfinished);
@@ -372,23 +371,30 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
         writer_.record(input.shownName, lineNumber, record, messages_, fields_);
 }
 
+// Whether the test holds for the rendered message or for one of the fields.
+template <typename Test> bool Journals::anyText(Test test) const {
+    if (test(message_))
+        return true;
+    for (std::string_view field : fields_) {
+        if (test(field))
+            return true;
+    }
+    return false;
+}
+
 // --match and --grep look at the message and at each field.
 bool Journals::matchesText(const RecordLine& record) {
     message_.clear();
     messages_.render(record.event, fields_, message_);
-    if (options_.match && !contains(*options_.match))
+    auto contains = [this](std::string_view text) {
+        return text.find(*options_.match) != std::string_view::npos;
+    };
+    auto matches = [this](std::string_view text) {
+        return searchJournalText(*options_.pattern, text);
+    };
+    if (options_.match && !anyText(contains))
         return false;
-    return !options_.pattern || anyMatches(*options_.pattern) != options_.invert;
-}
-
-bool Journals::anyMatches(const JournalPattern& pattern) const {
-    if (searchJournalText(pattern, message_))
-        return true;
-    for (std::string_view field : fields_) {
-        if (searchJournalText(pattern, field))
-            return true;
-    }
-    return false;
+    return !options_.pattern || anyText(matches) != options_.invert;
 }
 
 // While the last lines of a file are being found (-n), a line to be shown is kept instead;
@@ -476,16 +482,6 @@ void Journals::notePrograms(Input& input) const {
     if (!input.firstProgram)
         input.firstProgram = named_;
     input.shared |= !input.firstProgram->sameProgram(named_);
-}
-
-bool Journals::contains(std::string_view needle) const {
-    if (message_.find(needle) != std::string::npos)
-        return true;
-    for (std::string_view field : fields_) {
-        if (field.find(needle) != std::string_view::npos)
-            return true;
-    }
-    return false;
 }
 
 void Journals::showEach(bool takeUnfinished) {
