@@ -130,7 +130,7 @@ class Journals {
     void notePrograms(Input& input) const;
     bool matchesText(const RecordLine& record);
     template <typename Test> bool anyText(Test test) const;
-    bool keepForLast(Input& input, int64_t lineNumber, bool isRecord);
+    bool keepForLast(Input& input);
     void showKept();
     void showEach(bool takeUnfinished);
     void showMerged(bool takeUnfinished);
@@ -341,7 +341,7 @@ void Journals::handle(Input& input) {
         stopped_ = true;
     } else if (options_.summary) {
         ++counts_.notRecords;
-    } else if (!keepForLast(input, line.number, false)) {
+    } else if (!keepForLast(input)) {
         writer_.notRecord(input.shownName, line.number, line.text);
     }
 }
@@ -367,7 +367,7 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
         ++counts_.byDay[dayOf(input.lastTime)];
         return;
     }
-    if (!keepForLast(input, lineNumber, true))
+    if (!keepForLast(input))
         writer_.record(input.shownName, lineNumber, record, messages_, fields_);
 }
 
@@ -397,16 +397,17 @@ bool Journals::matchesText(const RecordLine& record) {
     return !options_.pattern || anyText(matches) != options_.invert;
 }
 
-// While the last lines of a file are being found (-n), a line to be shown is kept instead;
-// true when it is.
-bool Journals::keepForLast(Input& input, int64_t lineNumber, bool isRecord) {
+// While the last lines of a file are being found (-n), the input's line, to be shown, is kept
+// instead; true when it is.
+bool Journals::keepForLast(Input& input) {
     if (!input.keepingLast)
         return false;
     if (*options_.lines == 0)
         return true;
     if (last_.size() == static_cast<std::size_t>(*options_.lines))
         last_.pop_front();
-    last_.push_back({&input, std::string(input.line.text), lineNumber, isRecord});
+    const Line& line = input.line;
+    last_.push_back({&input, std::string(line.text), line.number, line.isRecord});
     return true;
 }
 
