@@ -172,10 +172,6 @@ bool parseTimeArgument(const std::string& text, int64_t& first, int64_t& last) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 using Handler = std::function<bool(const std::string&)>;
 using ToJournalCode = std::optional<std::string> (*)(const std::string&);
 

@@ -128,10 +128,9 @@ class Journals {
     void endTransaction(std::deque<Owner>& open) const;
     void startRun(Input& input, bool transactionRecord);
     void notePrograms(Input& input) const;
-    bool contains(std::string_view needle) const;
     bool matchesText(const RecordLine& record);
-    bool anyMatches(const JournalPattern& pattern) const;
-    bool keepForLast(Input& input, int64_t lineNumber, bool isRecord);
+    template <typename Test> bool anyText(Test test) const;
+    bool keepForLast(Input& input);
     void showKept();
     void showEach(bool takeUnfinished);
     void showMerged(bool takeUnfinished);
@@ -342,7 +341,7 @@ void Journals::handle(Input& input) {
         stopped_ = true;
     } else if (options_.summary) {
         ++counts_.notRecords;
-    } else if (!keepForLast(input, line.number, false)) {
+    } else if (!keepForLast(input)) {
         writer_.notRecord(input.shownName, line.number, line.text);
     }
 }
@@ -368,39 +367,47 @@ void Journals::handleRecord(Input& input, const RecordLine& record, int64_t line
         ++counts_.byDay[dayOf(input.lastTime)];
         return;
     }
-    if (!keepForLast(input, lineNumber, true))
+    if (!keepForLast(input))
         writer_.record(input.shownName, lineNumber, record, messages_, fields_);
+}
+
+// Whether the test holds for the rendered message or for one of the fields.
+template <typename Test> bool Journals::anyText(Test test) const {
+    if (test(message_))
+        return true;
+    for (std::string_view field : fields_) {
+        if (test(field))
+            return true;
+    }
+    return false;
 }
 
 // --match and --grep look at the message and at each field.
 bool Journals::matchesText(const RecordLine& record) {
     message_.clear();
     messages_.render(record.event, fields_, message_);
-    if (options_.match && !contains(*options_.match))
+    auto contains = [this](std::string_view text) {
+        return text.find(*options_.match) != std::string_view::npos;
+    };
+    auto matches = [this](std::string_view text) {
+        return searchJournalText(*options_.pattern, text);
+    };
+    if (options_.match && !anyText(contains))
         return false;
-    return !options_.pattern || anyMatches(*options_.pattern) != options_.invert;
+    return !options_.pattern || anyText(matches) != options_.invert;
 }
 
-bool Journals::anyMatches(const JournalPattern& pattern) const {
-    if (searchJournalText(pattern, message_))
-        return true;
-    for (std::string_view field : fields_) {
-        if (searchJournalText(pattern, field))
-            return true;
-    }
-    return false;
-}
-
-// While the last lines of a file are being found (-n), a line to be shown is kept instead;
-// true when it is.
-bool Journals::keepForLast(Input& input, int64_t lineNumber, bool isRecord) {
+// While the last lines of a file are being found (-n), the input's line, to be shown, is kept
+// instead; true when it is.
+bool Journals::keepForLast(Input& input) {
     if (!input.keepingLast)
         return false;
     if (*options_.lines == 0)
         return true;
     if (last_.size() == static_cast<std::size_t>(*options_.lines))
         last_.pop_front();
-    last_.push_back({&input, std::string(input.line.text), lineNumber, isRecord});
+    const Line& line = input.line;
+    last_.push_back({&input, std::string(line.text), line.number, line.isRecord});
     return true;
 }
 
@@ -476,16 +483,6 @@ void Journals::notePrograms(Input& input) const {
     if (!input.firstProgram)
         input.firstProgram = named_;
     input.shared |= !input.firstProgram->sameProgram(named_);
-}
-
-bool Journals::contains(std::string_view needle) const {
-    if (message_.find(needle) != std::string::npos)
-        return true;
-    for (std::string_view field : fields_) {
-        if (field.find(needle) != std::string_view::npos)
-            return true;
-    }
-    return false;
 }
 
 void Journals::showEach(bool takeUnfinished) {

@@ -5,7 +5,6 @@
 
 namespace prtcat {
 using std32::decodeUtf8;
-using std32::utf8FromWindowsCyrillic;
 using std32::utf8Of;
 using std32::windowsCyrillicFromUtf8;
 } // namespace prtcat
