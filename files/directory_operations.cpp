@@ -154,10 +154,8 @@ std::string fullPathOf(const std::string& path) {
     return std32::os::fullPath(path.c_str(), full, sizeof full) ? full : std::string();
 }
 
-std::string lowerFullPath(const std::string& path) {
-    std::string full = fullPathOf(path);
-    if (full.empty())
-        return {};
+// A full path as a folder without letter case, as two folders' paths are compared.
+std::string lowerFolder(const std::string& full) {
     std::string folded = asFolder(full.c_str());
     std32::os::lowerCaseAnsi(folded);
     return folded;
@@ -202,13 +200,15 @@ bool liesIn(std::string path, const std32::os::FileIdentity& folder) {
 // compared with the source by identity; where the source has none to be read, by their full
 // paths without letter case. A path whose full form cannot be had is refused too.
 bool isInside(const std::string& target, const std::string& source) {
-    std::string folder = lowerFullPath(source);
-    std::string inner = lowerFullPath(target);
-    if (folder.empty() || inner.empty() || inner.compare(0, folder.size(), folder) == 0)
+    std::string sourcePath = fullPathOf(source);
+    std::string targetPath = fullPathOf(target);
+    if (sourcePath.empty() || targetPath.empty())
+        return true;
+    std::string folder = lowerFolder(sourcePath);
+    if (lowerFolder(targetPath).compare(0, folder.size(), folder) == 0)
         return true;
     std32::os::FileIdentity sourceIdentity;
-    return identityOf(fullPathOf(source), sourceIdentity) &&
-           liesIn(fullPathOf(target), sourceIdentity);
+    return identityOf(sourcePath, sourceIdentity) && liesIn(targetPath, sourceIdentity);
 }
 
 } // namespace

@@ -35,11 +35,13 @@ bool beginsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
-// "UNC\" in any letter case, as the platform takes it after the long-path prefix.
+// What follows the long-path prefix in a long path of a share.
+constexpr std::string_view kUncWord = "UNC\\";
+
+// kUncWord in any letter case, as the platform takes it after the long-path prefix.
 bool beginsWithUncWord(std::string_view path) {
-    constexpr std::string_view kUnc = "UNC\\";
-    return path.size() >= kUnc.size() &&
-           std::equal(kUnc.begin(), kUnc.end(), path.begin(),
+    return path.size() >= kUncWord.size() &&
+           std::equal(kUncWord.begin(), kUncWord.end(), path.begin(),
                       [](char word, char c) { return word == std32::upperLatin(c); });
 }
 
@@ -54,7 +56,7 @@ std::string plainForm(std::string_view path) {
         return plain;
     std::string_view rest = text.substr(std32::kLongPathPrefix.size());
     if (beginsWithUncWord(rest))
-        return "\\\\" + std::string(rest.substr(4));
+        return "\\\\" + std::string(rest.substr(kUncWord.size()));
     return beginsWithDriveLetter(rest) ? std::string(rest) : plain;
 }
 

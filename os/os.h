@@ -109,10 +109,8 @@ struct OutputFile;
 // Closes the file (always) and reports whether closing, with its last flush, succeeded.
 [[nodiscard]] bool closeBinaryFile(OutputFile* file);
 
-// The whole file read in the run-time's text mode (CR LF becomes a line feed); false when it
-// cannot be opened or read. Throws std::bad_alloc when the text does not fit in memory.
-[[nodiscard]] bool readTextFile(const char* path, std::string& text);
-// The whole file's bytes, as they are on disk; otherwise as readTextFile.
+// The whole file's bytes, as they are on disk; false when it cannot be opened or read. Throws
+// std::bad_alloc when the bytes do not fit in memory.
 [[nodiscard]] bool readFileBytes(const char* path, std::string& bytes);
 // Appends text to a file opened in the run-time's text mode (line feeds become CR LF).
 [[nodiscard]] bool appendTextFile(const char* path, std::string_view text);
