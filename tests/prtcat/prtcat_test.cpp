@@ -718,6 +718,38 @@ TEST_F(Prtcat, FileNamesThatAreNotUtf8StayValidOutput) {
     }
 }
 
+// Only well-formed UTF-8 in a name is UTF-8: an overlong form, a surrogate, a code point past
+// U+10FFFF, a lead byte from F5 or a cut character shows each of its bytes escaped, while a
+// character of every length stays as it is.
+TEST_F(Prtcat, NamesShowOnlyWellFormedUtf8AsItIs) {
+    writeFile(path("other"), "");
+    fs::current_path(folder_);
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\xC1\x81", "\\xc1\\x81"},
+        {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"},
+        {"\xF0\x80\x80\xAF", "\\xf0\\x80\\x80\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xED\xBF\xBF", "\\xed\\xbf\\xbf"},
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"\xF5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xC2\x80\xDF\xBF", "\xC2\x80\xDF\xBF"},
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80", "\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80"},
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "n" + c.bytes;
+        writeFile(path(name), journal({record(0, 2, "", {"x"})}));
+        Outcome result = run({"--format", "tsv", name, "other"});
+        EXPECT_NE(result.out.find("\nn" + c.shown + "\t1\t"), std::string::npos) << result.out;
+        fs::remove(path(name));
+    }
+}
+
 // An end record closes the start of its own machine and user, and the rolled-back ones inside
 // it; a first record of one program does not end the transactions of another.
 TEST_F(Prtcat, TransactionsEndWithTheirOwnStart) {
