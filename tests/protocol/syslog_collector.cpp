@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace test {
@@ -210,9 +211,22 @@ ClosingListener::~ClosingListener() {
     closesocket(static_cast<SOCKET>(socket_));
 }
 
+namespace {
+
+// A process id is unique within one Wine prefix only: the name also holds a digest of the
+// test program's folder, so that the suites of two builds running at once never share a folder.
+std::string collectorFolderName() {
+    std::ostringstream name;
+    name << uniqueName("std32-syslog") << '-' << std::hex
+         << std::hash<std::string>{}(binaryFolder());
+    return name.str();
+}
+
+} // namespace
+
 // The folder lies in /tmp, which Wine shows as Z:\tmp: both sides name the same files.
 SyslogCollector::SyslogCollector()
-    : unixFolder_("/tmp/" + uniqueName("std32-syslog")), folder_("Z:" + unixFolder_),
+    : unixFolder_("/tmp/" + collectorFolderName()), folder_("Z:" + unixFolder_),
       udpPort_(freePort(false)), tcpPort_(freePort(true)) {
     for (char& c : folder_)
         if (c == '/')
